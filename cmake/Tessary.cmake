@@ -1,0 +1,35 @@
+# Shared build settings and the helpers every folder uses.
+
+add_library(tessary_options INTERFACE)
+target_compile_options(tessary_options INTERFACE -Wall -Wextra -Werror)
+target_include_directories(tessary_options INTERFACE ${PROJECT_SOURCE_DIR})
+if(TESSARY_SANITIZE)
+  target_compile_options(tessary_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                   -fno-sanitize-recover=undefined)
+  target_link_options(tessary_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# tessary_library(name SOURCES ... [DEPS ...]): one static library per folder.
+function(tessary_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC tessary_options ${ARG_DEPS})
+endfunction()
+
+# tessary_test(name SOURCES ... [DEPS ...] [LABELS ...]): a GoogleTest program
+# whose cases run from the source folder, where data/ is.
+function(tessary_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tessary_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                       DISCOVERY_TIMEOUT 60
+                       PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${TESSARY_TEST_ENVIRONMENT}")
+endfunction()
+
+# tessary_bench(name SOURCES ... [DEPS ...]): a Google Benchmark program.
+function(tessary_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE tessary_options ${ARG_DEPS} benchmark::benchmark)
+endfunction()

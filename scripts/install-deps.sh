@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The one list of Debian 12 packages Tessary needs to build, run and test.
+# Idempotent: does nothing when every package is already installed, and runs
+# `apt-get update` only when something is missing.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential cmake pkg-config git
+  # window, input, sound and the GL loader
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libegl-dev libgl-dev
+  libegl-mesa0 libgl1-mesa-dri libgles-dev
+  # HLSL to SPIR-V to GLSL
+  libshaderc-dev glslang-dev spirv-tools libspirv-cross-c-shared-dev
+  # pictures
+  libstb-dev
+  # start-up dialog
+  libgtk-3-dev fonts-dejavu-core
+  # content generation: drawing, text, MP3 encode and decode, loudness
+  libcairo2-dev libpango1.0-dev libmp3lame-dev libmpg123-dev libebur128-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool x11-utils imagemagick ffmpeg
+  clang-14 libclang-rt-14-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}" >&2
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
