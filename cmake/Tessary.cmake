@@ -12,8 +12,22 @@ endif()
 # tessary_library(name SOURCES ... [DEPS ...]): one static library per folder.
 function(tessary_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(${name} STATIC ${ARG_SOURCES})
-  target_link_libraries(${name} PUBLIC tessary_options ${ARG_DEPS})
+  if(ARG_SOURCES)
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_link_libraries(${name} PUBLIC tessary_options ${ARG_DEPS})
+  else()
+    # A folder whose code has not arrived yet still names its target.
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE tessary_options ${ARG_DEPS})
+  endif()
+endfunction()
+
+# tessary_folder_library(name [DEPS ...]): the library of every .cpp in the
+# calling folder, so that adding a file needs no edit here.
+function(tessary_folder_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  tessary_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
 endfunction()
 
 # tessary_test(name SOURCES ... [DEPS ...] [LABELS ...]): a GoogleTest program

@@ -1,0 +1,2 @@
+// Entry point: arrives with the application shell.
+int main() { return 0; }

@@ -1,0 +1,29 @@
+// Win32 clocks: the performance counter (10 MHz, as Windows reports it) and
+// the tick count, both over CLOCK_MONOTONIC; and the platform's virtual clock,
+// which tools and tests set so that a run is deterministic frame by frame.
+#pragma once
+
+#include "platform/win32/WinTypes.h"
+
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
+DWORD GetTickCount();
+
+namespace platform {
+
+constexpr LONGLONG kPerformanceFrequency = 10'000'000;
+
+// While the virtual clock is on, the performance counter, the tick count and
+// the runtime's time() read it instead of the system clock.
+void SetVirtualClockMicroseconds(std::int64_t microseconds);
+void SetVirtualClockMilliseconds(std::int64_t milliseconds);
+void AdvanceVirtualClockMicroseconds(std::int64_t microseconds);
+void DisableVirtualClock();
+bool VirtualClockEnabled();
+std::int64_t VirtualClockMicroseconds();
+
+// For tests of the tick-count fallback: makes QueryPerformanceFrequency report
+// failure (and a zero frequency) while false.
+void SetPerformanceCounterAvailable(bool available);
+
+}  // namespace platform
