@@ -1,34 +1,11 @@
 #include "platform/crt/DataPath.h"
 
-#include <cstdint>
 #include <vector>
+
+#include "platform/win32/Utf8.h"
 
 namespace platform {
 
-namespace {
-
-bool AppendUtf8(std::string& out, wchar_t wc) {
-  const auto c = static_cast<std::uint32_t>(wc);
-  if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return true;
-}
-
-}  // namespace
 
 std::optional<std::string> ResolveDataPath(const std::wstring& name) {
   // Split on either separator; the first component must be "data".

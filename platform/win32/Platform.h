@@ -14,8 +14,8 @@ SDL_Window* SdlWindowFromHwnd(HWND window);
 
 // Headless mode (the capture tool, tests): no display server is used; windows
 // are records without SDL windows and GL comes from EGL. Set before the first
-// window is created. Off by default; turned on automatically when SDL's video
-// subsystem cannot start.
+// window is created. Off by default: without a display and without this switch,
+// window creation fails and the program reports it as it would on Windows.
 void SetHeadless(bool headless);
 bool IsHeadless();
 
