@@ -1,2 +1,4 @@
-// Entry point: arrives with the application shell.
-int main() { return 0; }
+// tessary: the demo. No arguments are read; exit code 0.
+#include "app/Application.h"
+
+int main() { return RunTessary(); }
