@@ -1,0 +1,278 @@
+// Post-process pixel shader: the look of every screen quad, chosen by `mode`.
+//
+// Modes
+// -----
+// mode | used for                                   | look
+// -----+--------------------------------------------+-------------------------------------------------
+//   0  | loading picture, overlays, composite       | Plain draw. Textured: the picture; while fading its
+//      | layers, section 4 and 5 copies             | alpha is multiplied by fadeValue. shaderFlag (the
+//      |                                            | timed overlays): values above 1 overexpose the
+//      |                                            | picture towards white, so titles and flashes burn
+//      |                                            | in and cool down. Untextured and fading: white with
+//      |                                            | fadeValue as opacity (beat flashes, fade to white).
+//   4  | section 5 after the box vanishes           | Film: animated grain (stronger in the shadows), a
+//      |                                            | slight desaturation, warm tint, gate flicker and a
+//      |                                            | deep vignette.
+//   6  | section 6 under the greetings              | Grade: split toning (red-brown shadows, pale-gold
+//      |                                            | highlights), gentle S-curve, lifted blacks.
+//   8  | section 3, the blob                        | Chromatic split: red and blue pulled apart
+//      |                                            | radially, pulsing once a second on the beat, cold
+//      |                                            | shadows and a soft vignette.
+//   9  | blur composite, horizontal pass            | 9-tap Gaussian along x, colour and alpha; 32 of
+//  10  | blur composite, vertical pass              | each widen into a soft glow.
+//  11  | section 4 from 68500 ms                    | Broadcast glitch: each scan line shifted sideways
+//      |                                            | by the curve table's jitter of its row (w), each
+//      |                                            | column nudged vertically by its own jitter, a
+//      |                                            | red ghost whose distance follows the falloff of
+//      |                                            | the column (x), and dark scan lines.
+//  13  | blur downsample; section 6 copy            | Box filter over the texels a target pixel covers
+//      |                                            | (4 x 4 when going to quarter size) with the
+//      |                                            | highlights lifted; alpha carries the bright-pass
+//      |                                            | mask, so the blurred layer glows only where the
+//      |                                            | picture was bright.
+//  15  | section 4, second and last copy (to 61.5s) | Light streaks: a zoom blur towards the centre
+//      |                                            | added onto the picture; two copies make rays.
+//  16  | section 4, first copy of each tracer       | Neon tint: hue that turns with time and angle
+//      |                                            | around the centre, with a small halo.
+//  any | other values                               | the plain draw of mode 0.
+//
+// Inputs: the quad's texture in t0 with the linear clamp sampler s0; the
+// parameters below in b0; the curve table in b1 (x: a quartic falloff from the
+// first entry, w: a random jitter up to 0.4 x, both breathing with
+// sin(elapsed seconds); entries 0 .. curveCount-1 are fresh for this draw).
+
+cbuffer PostProcessParams : register(b0)
+{
+    int   mode;
+    int   textured;
+    int   fading;
+    float fadeValue;
+    int   shaderFlag;
+    int   reserved;
+    int   screenWidth;
+    int   curveCount;
+    int   elapsedMs;
+    float padding0;
+    float padding1;
+    float padding2;
+};
+
+cbuffer CurveTable : register(b1)
+{
+    float4 curve[4096];
+};
+
+Texture2D shaderTexture : register(t0);
+SamplerState sampleType : register(s0);
+
+struct PixelInput
+{
+    float4 position : SV_POSITION;
+    float4 colour   : COLOR;
+    float2 uv       : TEXCOORD0;
+};
+
+static const float3 kLuma = float3(0.2126f, 0.7152f, 0.0722f);
+
+float4 Fetch(float2 uv)
+{
+    if (textured == 0)
+        return float4(0.0f, 0.0f, 0.0f, 0.0f);
+    return shaderTexture.Sample(sampleType, uv);
+}
+
+float Hash(float2 p, float seed)
+{
+    return frac(sin(dot(p, float2(12.9898f, 78.233f)) + seed * 0.3183f) * 43758.5453f);
+}
+
+// Darkens towards the corners; strength 0 leaves the picture alone.
+float Vignette(float2 uv, float strength)
+{
+    float2 d = (uv - 0.5f) * float2(1.0f, 0.8f);
+    return saturate(1.0f - strength * dot(d, d) * 2.2f);
+}
+
+// Maps the curve table's unbounded values to 0..1.
+float Soft(float v)
+{
+    return v / (1.0f + v);
+}
+
+float4 CurveEntry(int index)
+{
+    int n = clamp(curveCount, 1, 4096);
+    return curve[clamp(index, 0, n - 1)];
+}
+
+float3 Hue(float h)
+{
+    float3 k = abs(frac(h + float3(0.0f, 2.0f / 3.0f, 1.0f / 3.0f)) * 6.0f - 3.0f) - 1.0f;
+    return saturate(k);
+}
+
+float Seconds()
+{
+    return (float)elapsedMs * 0.001f;
+}
+
+float4 PlainDraw(PixelInput input)
+{
+    if (textured == 0)
+    {
+        if (fading != 0)
+            return float4(1.0f, 1.0f, 1.0f, saturate(fadeValue));
+        return input.colour;
+    }
+    float4 c = Fetch(input.uv);
+    if (fading != 0)
+    {
+        if (shaderFlag != 0)
+        {
+            // Burn: above 1 the picture overexposes towards white.
+            float burn = max(fadeValue - 1.0f, 0.0f);
+            c.rgb = c.rgb * (1.0f + burn) + burn * 0.35f * c.a;
+        }
+        c.a = saturate(c.a * fadeValue);
+    }
+    return c;
+}
+
+float4 Film(PixelInput input)
+{
+    float4 c = Fetch(input.uv);
+    float t = Seconds();
+    float l = dot(c.rgb, kLuma);
+    c.rgb = lerp(float3(l, l, l), c.rgb, 0.8f) * float3(1.06f, 0.98f, 0.9f);
+    float grain = Hash(floor(input.position.xy), floor(t * 24.0f)) - 0.5f;
+    c.rgb += grain * (0.14f - 0.08f * saturate(l));
+    c.rgb *= 1.0f + 0.035f * sin(t * 41.0f);
+    c.rgb *= Vignette(input.uv, 1.1f);
+    return float4(max(c.rgb, 0.0f), 1.0f);
+}
+
+float4 Grade(PixelInput input)
+{
+    float4 c = Fetch(input.uv);
+    float l = saturate(dot(c.rgb, kLuma));
+    float3 shadows = float3(1.08f, 0.82f, 0.74f);
+    float3 highlights = float3(1.08f, 1.0f, 0.82f);
+    float3 toned = saturate(c.rgb * lerp(shadows, highlights, l));
+    float3 curved = toned * toned * (3.0f - 2.0f * toned);
+    toned = lerp(toned, curved, 0.5f);
+    toned = toned * 0.95f + float3(0.035f, 0.012f, 0.008f);
+    return float4(toned * Vignette(input.uv, 0.45f), 1.0f);
+}
+
+float4 ChromaticSplit(PixelInput input)
+{
+    float t = Seconds();
+    // The section's flashes fall on x.9 seconds; the split kicks on each of them.
+    float pulse = exp(-4.0f * frac(t - 0.9f));
+    float2 d = input.uv - 0.5f;
+    float2 offset = d * (0.006f + 0.014f * pulse);
+    float r = Fetch(input.uv + offset).r;
+    float4 g = Fetch(input.uv);
+    float b = Fetch(input.uv - offset).b;
+    float3 c = float3(r, g.g, b);
+    float l = dot(c, kLuma);
+    c += float3(-0.01f, 0.0f, 0.03f) * (1.0f - saturate(l * 3.0f));
+    return float4(max(c, 0.0f) * Vignette(input.uv, 0.6f), 1.0f);
+}
+
+float4 Blur(PixelInput input, float2 axis)
+{
+    // Gaussian, sigma 2 texels, over one texel of the target (same size as
+    // the source in the blur passes).
+    static const float weights[5] = {0.2270270f, 0.1945946f, 0.1216216f, 0.0540540f, 0.0162162f};
+    float2 texel = float2(abs(ddx(input.uv.x)), abs(ddy(input.uv.y))) * axis;
+    float4 sum = Fetch(input.uv) * weights[0];
+    for (int i = 1; i < 5; ++i)
+    {
+        sum += Fetch(input.uv + texel * (float)i) * weights[i];
+        sum += Fetch(input.uv - texel * (float)i) * weights[i];
+    }
+    return sum;
+}
+
+float4 Glitch(PixelInput input)
+{
+    int column = (int)input.position.x;
+    int row = (int)input.position.y;
+    float4 rowEntry = CurveEntry(row);
+    float4 columnEntry = CurveEntry(column);
+    float side = Hash(float2((float)row, 3.0f), 0.0f) < 0.5f ? -1.0f : 1.0f;
+    float2 uv = input.uv;
+    uv.x += side * Soft(rowEntry.w) * 0.035f;
+    uv.y += Soft(columnEntry.w) * 0.012f;
+    float falloff = Soft(columnEntry.x);
+    float4 c = Fetch(uv);
+    float ghost = Fetch(uv + float2(0.003f + 0.01f * falloff, 0.0f)).r;
+    c.r = max(c.r, ghost * 0.9f);
+    float scan = 0.8f + 0.2f * (float)(row & 1);
+    c.rgb *= scan * float3(0.96f, 1.0f, 1.04f);
+    return float4(c.rgb, 1.0f);
+}
+
+float4 Downsample(PixelInput input)
+{
+    // 4 x 4 taps spread over the target pixel's footprint in the source: at a
+    // quarter size they land on texel centres, an exact box filter.
+    float2 footprint = float2(abs(ddx(input.uv.x)), abs(ddy(input.uv.y)));
+    float4 sum = float4(0.0f, 0.0f, 0.0f, 0.0f);
+    for (int y = 0; y < 4; ++y)
+    {
+        for (int x = 0; x < 4; ++x)
+        {
+            float2 o = (float2((float)x, (float)y) + 0.5f) / 4.0f - 0.5f;
+            sum += Fetch(input.uv + o * footprint);
+        }
+    }
+    float3 c = sum.rgb / 16.0f;
+    float l = dot(c, kLuma);
+    float knee = smoothstep(0.3f, 0.9f, l);
+    return float4(c * (1.0f + 0.8f * knee), knee);
+}
+
+float4 Streaks(PixelInput input)
+{
+    float4 base = Fetch(input.uv);
+    float2 toCentre = input.uv - 0.5f;
+    float3 sum = float3(0.0f, 0.0f, 0.0f);
+    float total = 0.0f;
+    for (int i = 1; i <= 12; ++i)
+    {
+        float k = (float)i / 12.0f;
+        float w = 1.0f - k * 0.85f;
+        sum += Fetch(0.5f + toCentre * (1.0f - 0.09f * k)).rgb * w;
+        total += w;
+    }
+    return float4(base.rgb + sum / total * 0.55f, 1.0f);
+}
+
+float4 NeonTint(PixelInput input)
+{
+    float t = Seconds();
+    float2 d = input.uv - 0.5f;
+    float angle = atan2(d.y, d.x) * 0.1591549f;
+    float3 tint = Hue(frac(t * 0.07f + angle + length(d) * 0.5f)) * 0.7f + 0.45f;
+    float2 px = float2(abs(ddx(input.uv.x)), abs(ddy(input.uv.y))) * 2.0f;
+    float3 halo = Fetch(input.uv + px).rgb + Fetch(input.uv - px).rgb +
+                  Fetch(input.uv + float2(px.x, -px.y)).rgb + Fetch(input.uv + float2(-px.x, px.y)).rgb;
+    float3 c = Fetch(input.uv).rgb + halo * 0.1f;
+    return float4(c * tint * 1.25f, 1.0f);
+}
+
+float4 PostProcess_PS(PixelInput input) : SV_TARGET
+{
+    if (mode == 4)  return Film(input);
+    if (mode == 6)  return Grade(input);
+    if (mode == 8)  return ChromaticSplit(input);
+    if (mode == 9)  return Blur(input, float2(1.0f, 0.0f));
+    if (mode == 10) return Blur(input, float2(0.0f, 1.0f));
+    if (mode == 11) return Glitch(input);
+    if (mode == 13) return Downsample(input);
+    if (mode == 15) return Streaks(input);
+    if (mode == 16) return NeonTint(input);
+    return PlainDraw(input);
+}
