@@ -1,0 +1,156 @@
+#include "tools/capture/CaptureOptions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <map>
+
+namespace {
+
+constexpr std::int64_t kLastShowMs = 136000;
+
+bool ParseInt(const std::string& text, std::int64_t& out) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  auto [ptr, ec] = std::from_chars(begin, end, out);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool ParseIntIn(const std::string& name, const std::string& text, std::int64_t low,
+                std::int64_t high, std::int64_t& out, std::string& error) {
+  if (!ParseInt(text, out) || out < low || out > high) {
+    error = name + " expects a whole number from " + std::to_string(low) + " to " +
+            std::to_string(high) + ", not '" + text + "'";
+    return false;
+  }
+  return true;
+}
+
+std::string Padded(std::int64_t value, int digits) {
+  std::string s = std::to_string(value);
+  if (static_cast<int>(s.size()) < digits) s.insert(0, static_cast<size_t>(digits) - s.size(), '0');
+  return s;
+}
+
+}  // namespace
+
+const char* CaptureUsage() {
+  return "usage: capture [--width W] [--height H] [--fps F] [--out DIR] [--loading]\n"
+         "               (--at T1,T2,... | --from T0 --to T1)\n"
+         "Runs the show headless on a virtual clock from t = 0 at F frames per second\n"
+         "(default 60) and writes the chosen frames of the back buffer as PNG into DIR\n"
+         "(default ./capture): --at writes at_<ms>.png for each listed millisecond,\n"
+         "--from/--to writes seq_000000.png, seq_000001.png, ... for every step in the\n"
+         "range; --loading also writes loading.png, the frame shown while loading.\n"
+         "Times are milliseconds of the show, 0 to 136000. Size defaults to 1280 x 720.\n";
+}
+
+bool ParseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options,
+                         std::string& error) {
+  bool haveFrom = false;
+  bool haveTo = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+      return true;
+    }
+    if (arg == "--loading") {
+      options.loading = true;
+      continue;
+    }
+    static const char* const kValued[] = {"--width", "--height", "--fps", "--out",
+                                          "--at",    "--from",   "--to"};
+    if (std::find_if(std::begin(kValued), std::end(kValued),
+                     [&](const char* k) { return arg == k; }) == std::end(kValued)) {
+      error = "unknown option '" + arg + "'";
+      return false;
+    }
+    if (i + 1 >= argc) {
+      error = arg + " needs a value";
+      return false;
+    }
+    const std::string value = argv[++i];
+    std::int64_t n = 0;
+    if (arg == "--width" || arg == "--height") {
+      if (!ParseIntIn(arg, value, 16, 8192, n, error)) return false;
+      (arg == "--width" ? options.width : options.height) = static_cast<int>(n);
+    } else if (arg == "--fps") {
+      if (!ParseIntIn(arg, value, 1, 1000, n, error)) return false;
+      options.fps = static_cast<int>(n);
+    } else if (arg == "--out") {
+      if (value.empty()) {
+        error = "--out needs a folder";
+        return false;
+      }
+      options.outDir = value;
+    } else if (arg == "--at") {
+      size_t start = 0;
+      while (start <= value.size()) {
+        const size_t comma = value.find(',', start);
+        const std::string item =
+            value.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!ParseIntIn("--at", item, 0, kLastShowMs, n, error)) return false;
+        options.at.push_back(n);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+      }
+    } else if (arg == "--from") {
+      if (!ParseIntIn(arg, value, 0, kLastShowMs, options.from, error)) return false;
+      haveFrom = true;
+    } else if (arg == "--to") {
+      if (!ParseIntIn(arg, value, 0, kLastShowMs, options.to, error)) return false;
+      haveTo = true;
+    }
+  }
+  if (haveFrom != haveTo) {
+    error = "--from and --to go together";
+    return false;
+  }
+  options.range = haveFrom;
+  if (options.range && options.to < options.from) {
+    error = "--to must not be before --from";
+    return false;
+  }
+  if (options.range && !options.at.empty()) {
+    error = "use either --at or --from/--to";
+    return false;
+  }
+  if (!options.range && options.at.empty() && !options.loading) {
+    error = "nothing to capture: give --at, --from/--to or --loading";
+    return false;
+  }
+  return true;
+}
+
+std::vector<CaptureFrame> BuildCaptureSchedule(const CaptureOptions& options) {
+  // Keyed by the clock in microseconds, so a requested time that falls on the
+  // step grid is one frame, not two.
+  std::map<std::int64_t, CaptureFrame> frames;
+  const std::int64_t fps = options.fps;
+  std::int64_t lastUs = 0;
+  for (std::int64_t t : options.at) lastUs = std::max(lastUs, t * 1000);
+  if (options.range) lastUs = std::max(lastUs, options.to * 1000);
+  if (options.at.empty() && !options.range) return {};
+
+  for (std::int64_t k = 0;; ++k) {
+    // Rounded to whole microseconds; the show's timer reads whole milliseconds.
+    const std::int64_t us = (k * 1000000 + fps / 2) / fps;
+    if (us > lastUs) break;
+    frames[us] = CaptureFrame{us, false, {}};
+  }
+  for (std::int64_t t : options.at) {
+    frames[t * 1000] = CaptureFrame{t * 1000, true, "at_" + Padded(t, 6) + ".png"};
+  }
+  std::vector<CaptureFrame> out;
+  out.reserve(frames.size());
+  std::int64_t sequence = 0;
+  for (auto& [us, frame] : frames) {
+    if (options.range && us >= options.from * 1000 && us <= options.to * 1000) {
+      frame.write = true;
+      frame.fileName = "seq_" + Padded(sequence++, 6) + ".png";
+    }
+    out.push_back(frame);
+  }
+  return out;
+}

@@ -1,0 +1,38 @@
+// The capture tool's command line: which frames of the show to write, at what
+// size, where; and the schedule of frames that produces them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct CaptureOptions {
+  int width = 1280;
+  int height = 720;
+  int fps = 60;                     // the fixed step of the show's clock
+  std::string outDir = "capture";
+  std::vector<std::int64_t> at;     // --at: single frames, in ms
+  bool range = false;               // --from/--to: a numbered sequence
+  std::int64_t from = 0;
+  std::int64_t to = 0;
+  bool loading = false;             // --loading: also the loading frame
+  bool help = false;
+};
+
+// Parses argv[1..]. False with a one-line reason in `error` for anything
+// malformed, unknown or out of range; the show's frames run from 0 to 136000.
+bool ParseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options,
+                         std::string& error);
+
+const char* CaptureUsage();
+
+struct CaptureFrame {
+  std::int64_t clockMicroseconds;  // virtual clock after the timer's restart
+  bool write;                      // this frame goes to a file
+  std::string fileName;            // under the output folder
+};
+
+// Every frame from t = 0 at the fixed step up to the last requested one, with
+// the requested --at times inserted exactly where they fall (the show has
+// state, so each frame needs the frames before it).
+std::vector<CaptureFrame> BuildCaptureSchedule(const CaptureOptions& options);
