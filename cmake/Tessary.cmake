@@ -36,9 +36,13 @@ function(tessary_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tessary_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set(properties ENVIRONMENT "${TESSARY_TEST_ENVIRONMENT}")
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                        DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${TESSARY_TEST_ENVIRONMENT}")
+                       PROPERTIES ${properties})
 endfunction()
 
 # tessary_bench(name SOURCES ... [DEPS ...]): a Google Benchmark program.

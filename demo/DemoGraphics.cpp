@@ -10,6 +10,7 @@ bool DemoGraphics::Initialize(int, int, bool, bool, HWND windowHandle, Timer* sh
 }
 
 bool DemoGraphics::Frame() {
+  ++frameCount;
   // 136000 is still a frame; 136001 ends the show.
   return timer->elapsedMs <= kShowEndMs;
 }

@@ -20,6 +20,10 @@ class DemoGraphics {
   // The last moment of the show that is still a frame.
   static constexpr std::int64_t kShowEndMs = 136000;
 
+  // Frames rendered since start-up (the capture tool reports it; tests see
+  // from it whether a pass of the main loop drew).
+  std::uint64_t frameCount = 0;
+
   Timer* timer = nullptr;
   KeyState* keys = nullptr;
   HWND window = nullptr;

@@ -20,7 +20,7 @@ packages=(
   libcairo2-dev libpango1.0-dev libmp3lame-dev libmpg123-dev libebur128-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick ffmpeg
+  xvfb xauth xdotool x11-utils libx11-dev imagemagick ffmpeg
   clang-14 libclang-rt-14-dev
 )
 

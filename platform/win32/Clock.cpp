@@ -7,6 +7,7 @@ namespace {
 
 std::atomic<bool> gVirtual{false};
 std::atomic<std::int64_t> gVirtualMicroseconds{0};
+std::atomic<std::int64_t> gVirtualStep{0};
 std::atomic<bool> gCounterAvailable{true};
 
 std::int64_t MonotonicMicroseconds() {
@@ -25,6 +26,7 @@ BOOL QueryPerformanceCounter(LARGE_INTEGER* count) {
   if (count == nullptr) return FALSE;
   // Ten counts a microsecond: the 10 MHz that Windows reports.
   count->QuadPart = NowMicroseconds() * 10;
+  if (gVirtual.load()) gVirtualMicroseconds.fetch_add(gVirtualStep.load());
   return TRUE;
 }
 
@@ -51,7 +53,11 @@ void SetVirtualClockMicroseconds(std::int64_t microseconds) {
 }
 void SetVirtualClockMilliseconds(std::int64_t milliseconds) { SetVirtualClockMicroseconds(milliseconds * 1000); }
 void AdvanceVirtualClockMicroseconds(std::int64_t microseconds) { gVirtualMicroseconds.fetch_add(microseconds); }
-void DisableVirtualClock() { gVirtual.store(false); }
+void DisableVirtualClock() {
+  gVirtual.store(false);
+  gVirtualStep.store(0);
+}
+void SetVirtualClockStepMicroseconds(std::int64_t microseconds) { gVirtualStep.store(microseconds); }
 bool VirtualClockEnabled() { return gVirtual.load(); }
 std::int64_t VirtualClockMicroseconds() { return gVirtualMicroseconds.load(); }
 void SetPerformanceCounterAvailable(bool available) { gCounterAvailable.store(available); }

@@ -19,6 +19,10 @@ void SetVirtualClockMicroseconds(std::int64_t microseconds);
 void SetVirtualClockMilliseconds(std::int64_t milliseconds);
 void AdvanceVirtualClockMicroseconds(std::int64_t microseconds);
 void DisableVirtualClock();
+// Makes every performance-counter reading of the virtual clock advance it by
+// `microseconds` afterwards (0, the default, keeps it still), so a test can
+// tell one reading from the next.
+void SetVirtualClockStepMicroseconds(std::int64_t microseconds);
 bool VirtualClockEnabled();
 std::int64_t VirtualClockMicroseconds();
 

@@ -1,0 +1,133 @@
+// The shell's start-up, loop order and teardown, on a headless window with the
+// virtual clock: each pass of Run is observable through the Timer and the
+// frames DemoGraphics counts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/Application.h"
+#include "app/KeyState.h"
+#include "app/Timer.h"
+#include "demo/DemoGraphics.h"
+#include "platform/win32/Platform.h"
+
+namespace {
+
+class ApplicationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::SetHeadless(true);
+    platform::SetMessageBoxesQuiet(true);
+    platform::ResetMessageQueue();
+    platform::SetVirtualClockMilliseconds(1'000'000);
+    platform::SetDialogAutomation([](HWND dialog, DLGPROC procedure) {
+      procedure(dialog, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+    });
+  }
+  void TearDown() override {
+    platform::DisableVirtualClock();
+    platform::ResetMessageQueue();
+    EXPECT_EQ(platform::LiveWindowCount(), 0);
+    EXPECT_EQ(platform::RegisteredClassCount(), 0);
+    EXPECT_TRUE(platform::CursorVisible());
+    EXPECT_EQ(gApplication, nullptr);
+  }
+};
+
+TEST_F(ApplicationTest, CancelledDialogOpensNoWindowAndShutsDownCleanly) {
+  platform::SetDialogAutomation([](HWND dialog, DLGPROC procedure) {
+    procedure(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+  });
+  Application app;
+  EXPECT_FALSE(app.Initialize());
+  EXPECT_EQ(app.window, nullptr);
+  EXPECT_EQ(app.className, nullptr);
+  EXPECT_EQ(app.graphics, nullptr);
+  EXPECT_NE(app.timer, nullptr);
+  EXPECT_NE(app.keys, nullptr);
+  app.Shutdown();
+  EXPECT_EQ(app.timer, nullptr);
+  EXPECT_EQ(app.keys, nullptr);
+  EXPECT_EQ(app.instance, nullptr);
+}
+
+TEST_F(ApplicationTest, StartsWindowedAtTheDesktopSizeCentred) {
+  platform::SetHeadlessDesktopSize(1024, 576);
+  Application app;
+  ASSERT_TRUE(app.Initialize());
+  EXPECT_EQ(app.screenWidth, 1024);
+  EXPECT_EQ(app.screenHeight, 576);
+  EXPECT_TRUE(app.vsync);
+  EXPECT_FALSE(app.fullscreen);
+  EXPECT_EQ(gApplication, &app);
+  EXPECT_NE(app.window, nullptr);
+  EXPECT_FALSE(platform::CursorVisible());
+  // The timer restarts after the soundtrack: elapsed time counts from there.
+  EXPECT_EQ(app.timer->startTime, 1'000'000);
+  app.Shutdown();
+  platform::SetHeadlessDesktopSize(1280, 720);
+}
+
+TEST_F(ApplicationTest, EscapeStopsAfterTheTimerUpdateAndBeforeAFrame) {
+  Application app;
+  ASSERT_TRUE(app.Initialize());
+  platform::SetVirtualClockMilliseconds(1'000'500);
+  platform::InjectKey(app.window, VK_ESCAPE, true);
+  app.Run();
+  EXPECT_EQ(app.keys->keys[VK_ESCAPE], 1);
+  EXPECT_EQ(app.timer->elapsedMs, 500);
+  EXPECT_EQ(app.graphics->frameCount, 0u);
+  app.Shutdown();
+}
+
+TEST_F(ApplicationTest, CloseStopsOnThePassThatRetrievesTheQuitMessage) {
+  Application app;
+  ASSERT_TRUE(app.Initialize());
+  // Each clock reading moves the clock on by a millisecond, so a second timer
+  // update would show.
+  platform::SetVirtualClockStepMicroseconds(1'000);
+  PostMessageW(app.window, WM_CLOSE, 0, 0);
+  app.Run();
+  EXPECT_EQ(app.graphics->frameCount, 1u);  // the pass that dispatched WM_CLOSE drew
+  EXPECT_EQ(app.timer->elapsedMs, 0);       // and the quit pass updated nothing
+  EXPECT_EQ(app.timer->frameDeltaMs, 1);
+  platform::SetVirtualClockStepMicroseconds(0);
+  app.Shutdown();
+}
+
+TEST_F(ApplicationTest, EndOfTheShowStopsTheLoop) {
+  Application app;
+  ASSERT_TRUE(app.Initialize());
+  platform::SetVirtualClockMilliseconds(1'000'000 + 136'000);
+  // 136000 is still a frame: inject an Escape for the pass after it.
+  PostMessageW(app.window, WM_NULL, 0, 0);
+  platform::InjectKey(app.window, VK_ESCAPE, true);
+  app.Run();
+  EXPECT_EQ(app.graphics->frameCount, 1u);
+  EXPECT_EQ(app.timer->elapsedMs, 136'000);
+
+  platform::ResetMessageQueue();
+  app.keys->keys[VK_ESCAPE] = 0;
+  platform::SetVirtualClockMilliseconds(1'000'000 + 136'001);
+  app.Run();
+  EXPECT_EQ(app.graphics->frameCount, 2u);
+  app.Shutdown();
+}
+
+TEST_F(ApplicationTest, WindowProcedureTracksKeysAndPostsQuitOnClose) {
+  Application app;
+  ASSERT_TRUE(app.Initialize());
+  SendMessageW(app.window, WM_KEYDOWN, 'A', 1);
+  EXPECT_EQ(app.keys->keys['A'], 1);
+  SendMessageW(app.window, WM_KEYUP, 'A', 1);
+  EXPECT_EQ(app.keys->keys['A'], 0);
+  SendMessageW(app.window, WM_CLOSE, 0, 0);
+  MSG msg{};
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, WM_QUIT);
+  EXPECT_EQ(platform::LiveWindowCount(), 1);  // closing posts quit; the window stays until Shutdown
+  app.Shutdown();
+}
+
+}  // namespace
