@@ -10,6 +10,13 @@ namespace assetgen::pictures {
 const std::vector<Recipe>& AllRecipes() {
   // The slowest first, so that the parallel run ends evenly.
   static const std::vector<Recipe> recipes = {
+      DrawSpaceEnvironment,
+      DrawMilkyRed,
+      DrawStudioEnvironment,
+      DrawLoadingScreen,
+      DrawIntroTitles,
+      DrawPartTitle,
+      DrawGreetings,
       DrawParticleGlow,
   };
   return recipes;

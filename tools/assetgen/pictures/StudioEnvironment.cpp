@@ -1,0 +1,88 @@
+// A warm, dark studio for chrome, glass and the alien's skin to reflect: a
+// brown floor fading into black walls, a large warm key soft box, an orange
+// fill strip, a cold blue-white rim strip behind, and small practical lights.
+// As a latitude-longitude environment map and as a reflection cube map.
+#include <cmath>
+
+#include "tools/assetgen/pictures/CubeMap.h"
+#include "tools/assetgen/pictures/Noise.h"
+#include "tools/assetgen/pictures/Parallel.h"
+#include "tools/assetgen/pictures/Recipes.h"
+#include "tools/assetgen/pictures/TextureNames.h"
+
+namespace assetgen::pictures {
+namespace {
+
+struct SoftBox {
+  Vec3 centre;           // direction to its middle
+  float halfW, halfH;    // half extents in tangent units
+  Vec3 color;            // radiance at its middle
+};
+
+const SoftBox kLights[] = {
+    {{-0.65f, 0.45f, 0.62f}, 0.42f, 0.28f, {3.2f, 2.5f, 1.8f}},   // key, front left, warm white
+    {{0.95f, 0.10f, 0.15f}, 0.06f, 0.60f, {1.6f, 0.62f, 0.20f}},  // fill strip, right, orange
+    {{0.10f, 0.35f, -1.0f}, 0.90f, 0.035f, {1.6f, 2.0f, 2.6f}},   // rim strip, behind, cold
+    {{0.75f, 0.25f, -0.65f}, 0.16f, 0.24f, {1.3f, 0.75f, 0.40f}},  // small warm box, back right
+};
+
+float BoxMask(const SoftBox& box, Vec3 dir, float* falloff) {
+  Vec3 c = Normalize(box.centre);
+  Vec3 helper = std::fabs(c.y) > 0.9f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+  Vec3 right = Normalize(Cross(helper, c)), up = Cross(c, right);
+  float z = Dot(dir, c);
+  if (z <= 0.05f) return 0.0f;
+  float x = Dot(dir, right) / z, y = Dot(dir, up) / z;
+  float soft = 0.015f;
+  float mx = 1 - SmoothStep(box.halfW - soft, box.halfW + soft, std::fabs(x));
+  float my = 1 - SmoothStep(box.halfH - soft, box.halfH + soft, std::fabs(y));
+  // Diffusion fabric: brightest in the middle.
+  *falloff = 1.0f - 0.35f * (x * x / (box.halfW * box.halfW) + y * y / (box.halfH * box.halfH)) * 0.5f;
+  return mx * my;
+}
+
+Vec3 StudioRadiance(Vec3 d) {
+  // Floor and walls: warm and dark, the floor lit in a pool under the key.
+  Vec3 color;
+  if (d.y < 0) {
+    float pool = std::exp(-std::pow(Length(Vec3{d.x + 0.45f, 0, d.z - 0.4f}) / 0.7f, 2.0f));
+    float grain = 0.5f + 0.5f * Fbm(d * 24.0f, 3, 77);
+    color = Mix(Vec3{0.10f, 0.06f, 0.04f}, Vec3{0.05f, 0.03f, 0.022f}, std::pow(-d.y, 0.5f));
+    color += Vec3{0.20f, 0.12f, 0.07f} * (pool * (0.8f + 0.2f * grain));
+  } else {
+    color = Mix(Vec3{0.09f, 0.05f, 0.035f}, Vec3{0.008f, 0.006f, 0.006f}, std::pow(d.y, 0.6f));
+  }
+  // The seam of floor and wall catches a little light.
+  color += Vec3{0.05f, 0.03f, 0.02f} * std::exp(-d.y * d.y * 600.0f);
+  // A round, dim overhead light.
+  float overhead = SmoothStep(0.978f, 0.99f, d.y);
+  color = Mix(color, Vec3{0.32f, 0.24f, 0.18f}, overhead);
+  for (const SoftBox& box : kLights) {
+    float falloff = 1;
+    float m = BoxMask(box, d, &falloff);
+    if (m > 0) color = Mix(color, box.color * falloff, m);
+  }
+  // A soft shoulder maps the bright lights into range without flat clipping.
+  auto shoulder = [](float v) { return v < 0.75f ? v : 0.75f + 0.25f * (1 - std::exp(-(v - 0.75f) * 2.5f)); };
+  return {shoulder(color.x), shoulder(color.y), shoulder(color.z)};
+}
+
+}  // namespace
+
+std::vector<PictureFile> DrawStudioEnvironment() {
+  constexpr int kW = 1024, kH = 512;
+  Image env(kW, kH);
+  ParallelRows(kH, [&](int y) {
+    for (int x = 0; x < kW; ++x) {
+      float lon = ((float(x) + 0.5f) / kW - 0.5f) * 2 * kPi, lat = (float(y) + 0.5f) / kH * kPi;
+      Vec3 d{std::sin(lat) * std::sin(lon), std::cos(lat), std::sin(lat) * std::cos(lon)};
+      env.at(x, y) = Opaque(StudioRadiance(d));
+    }
+  });
+  std::vector<PictureFile> files;
+  files.push_back({textures::kStudioEnvironment, FileKind::Jpeg, std::move(env), {}});
+  files.push_back({textures::kStudioCubeFile, FileKind::DdsCube, {}, RenderCube(256, StudioRadiance)});
+  return files;
+}
+
+}  // namespace assetgen::pictures
