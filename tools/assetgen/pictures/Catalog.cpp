@@ -17,7 +17,12 @@ const std::vector<Recipe>& AllRecipes() {
       DrawIntroTitles,
       DrawPartTitle,
       DrawGreetings,
+      DrawDirtOverlay,
+      DrawRadialBurst,
       DrawParticleGlow,
+      DrawFireParticle,
+      DrawAtariBee,
+      DrawAcidSmiley,
   };
   return recipes;
 }
