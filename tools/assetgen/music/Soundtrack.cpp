@@ -1,0 +1,143 @@
+#include "tools/assetgen/music/Soundtrack.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "tools/assetgen/music/Arrangement.h"
+#include "tools/assetgen/music/Drums.h"
+#include "tools/assetgen/music/Effects.h"
+#include "tools/assetgen/music/Synths.h"
+
+namespace music {
+namespace {
+
+// One part of the mix: its instrument, level and effect sends.
+struct Part {
+  std::function<void(StereoBuffer&, const Score&)> render;
+  float gainDb;
+  float reverbSend;
+  float delaySend;
+  float ducking;  // how far the kick pushes it down, 0..1
+};
+
+std::vector<Part> MixParts() {
+  auto drum = [](void (*fn)(StereoBuffer&, const std::vector<Hit>&), std::vector<Hit> Score::*hits) {
+    return [fn, hits](StereoBuffer& out, const Score& s) { fn(out, s.*hits); };
+  };
+  return {
+      {drum(RenderKick, &Score::kick), -2.0f, 0.02f, 0.0f, 0.0f},
+      {drum(RenderSnare, &Score::snare), -2.0f, 0.30f, 0.0f, 0.0f},
+      {drum(RenderClap, &Score::clap), -1.0f, 0.28f, 0.0f, 0.0f},
+      {drum(RenderClosedHat, &Score::closedHat), -3.5f, 0.08f, 0.0f, 0.0f},
+      {drum(RenderOpenHat, &Score::openHat), -5.0f, 0.12f, 0.0f, 0.2f},
+      {drum(RenderRide, &Score::ride), -5.0f, 0.12f, 0.0f, 0.0f},
+      {drum(RenderCrash, &Score::crash), -5.0f, 0.25f, 0.0f, 0.0f},
+      {drum(RenderReverseCrash, &Score::reverseCrash), -8.0f, 0.35f, 0.0f, 0.0f},
+      {drum(RenderBoom, &Score::boom), -1.0f, 0.20f, 0.0f, 0.0f},
+      {RenderBass, -2.0f, 0.0f, 0.0f, 0.65f},
+      {RenderAcid, -4.0f, 0.10f, 0.22f, 0.35f},
+      {RenderPad, -3.0f, 0.45f, 0.0f, 0.5f},
+      {RenderArp, -5.0f, 0.25f, 0.35f, 0.4f},
+      {RenderLead, -4.0f, 0.30f, 0.28f, 0.25f},
+      {RenderStab, -4.0f, 0.45f, 0.18f, 0.0f},
+      {RenderRisers, -7.0f, 0.30f, 0.0f, 0.0f},
+  };
+}
+
+// Runs the jobs on threads of their own and waits for all.
+void RunParallel(const std::vector<std::function<void()>>& jobs) {
+  std::vector<std::thread> threads;
+  threads.reserve(jobs.size());
+  for (const auto& job : jobs) threads.emplace_back(job);
+  for (std::thread& t : threads) t.join();
+}
+
+// Gain, glue, limiter, and the fade into silence at the end of the show.
+StereoBuffer Master(const StereoBuffer& mix, float gainDb, float ceilingDb) {
+  StereoBuffer out = mix;
+  float gain = DbToGain(gainDb);
+  for (size_t n = 0; n < out.Frames(); ++n) {
+    out.left[n] *= gain;
+    out.right[n] *= gain;
+  }
+  Compress(out, -10.0f, 2.0f, 0.008, 0.16);
+  Limit(out, DbToGain(ceilingDb), 0.0015, 0.08);
+  const double fadeStart = 130.0;
+  for (size_t n = FrameAt(fadeStart); n < out.Frames(); ++n) {
+    double t = static_cast<double>(n) / kSampleRate;
+    double x = std::min(1.0, (t - fadeStart) / (kSilenceFromSeconds - fadeStart));
+    float g = static_cast<float>((1.0 - x) * (1.0 - x));
+    out.left[n] *= g;
+    out.right[n] *= g;
+  }
+  return out;
+}
+
+}  // namespace
+
+Soundtrack RenderSoundtrack() {
+  const TempoMap map = ShowTempoMap();
+  const Score score = ComposeShow(map);
+  const size_t frames = FrameAt(score.lengthSeconds);
+
+  std::vector<Part> parts = MixParts();
+  std::vector<StereoBuffer> rendered(parts.size(), StereoBuffer(frames));
+  std::vector<float> ducking;
+  std::vector<std::function<void()>> jobs;
+  for (size_t i = 0; i < parts.size(); ++i)
+    jobs.push_back([&, i] { parts[i].render(rendered[i], score); });
+  jobs.push_back([&] { ducking = KickDucking(score.kick, frames, 0.11); });
+  RunParallel(jobs);
+
+  // Sum the parts in their fixed order.
+  StereoBuffer dry(frames), reverbIn(frames), delayIn(frames);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const Part& p = parts[i];
+    float gain = DbToGain(p.gainDb);
+    const StereoBuffer& b = rendered[i];
+    for (size_t n = 0; n < frames; ++n) {
+      float g = gain * (1.0f - p.ducking * ducking[n]);
+      float l = b.left[n] * g, r = b.right[n] * g;
+      dry.left[n] += l;
+      dry.right[n] += r;
+      reverbIn.left[n] += l * p.reverbSend;
+      reverbIn.right[n] += r * p.reverbSend;
+      delayIn.left[n] += l * p.delaySend;
+      delayIn.right[n] += r * p.delaySend;
+    }
+    rendered[i] = StereoBuffer();
+  }
+  StereoBuffer reverb, delay;
+  RunParallel({[&] { reverb = Reverb(reverbIn, 3.4, 5200.0f); }, [&] { delay = PingPongDelay(delayIn, 0.327, 0.42f); }});
+  for (size_t n = 0; n < frames; ++n) {
+    dry.left[n] += reverb.left[n] + delay.left[n];
+    dry.right[n] += reverb.right[n] + delay.right[n];
+  }
+
+  // Find the master gain that lands on the target loudness. The compressor
+  // and limiter take some of each decibel of gain away, so after the first
+  // try correct along the measured slope.
+  double rawLufs = MeasureLoudness(dry, false).integratedLufs;
+  float gainDb = static_cast<float>(kTargetLufs - rawLufs) + 1.0f;
+  Soundtrack track;
+  double previousGain = 0.0, previousLufs = rawLufs;
+  for (int pass = 0; pass < 4; ++pass) {
+    track.pcm = Master(dry, gainDb, kCeilingDb);
+    double lufs = MeasureLoudness(track.pcm, false).integratedLufs;
+    double error = kTargetLufs - lufs;
+    if (std::fabs(error) < 0.15) break;
+    double slope = std::clamp((lufs - previousLufs) / (gainDb - previousGain), 0.3, 1.0);
+    previousGain = gainDb;
+    previousLufs = lufs;
+    gainDb += static_cast<float>(error / slope);
+  }
+  // Digital silence from the end of the show on.
+  for (size_t n = FrameAt(kSilenceFromSeconds); n < frames; ++n) track.pcm.left[n] = track.pcm.right[n] = 0.0f;
+  track.loudness = MeasureLoudness(track.pcm);
+  return track;
+}
+
+}  // namespace music
