@@ -103,13 +103,13 @@ float RidgedFbm(Vec3 p, int octaves, uint32_t seed, float gain) {
   return sum / norm;
 }
 
-float TileNoise(float u, float v, int period, uint32_t seed) {
+float TileNoise(float u, float v, int periodU, int periodV, uint32_t seed) {
   float fu = std::floor(u), fv = std::floor(v);
   int iu = int(fu), iv = int(fv);
   float x = u - fu, y = v - fv;
   float a = Fade(x), b = Fade(y);
   auto g = [&](int du, int dv) {
-    return Grad2(Hash(Wrap(iu + du, period), Wrap(iv + dv, period), 0, seed), x - du, y - dv);
+    return Grad2(Hash(Wrap(iu + du, periodU), Wrap(iv + dv, periodV), 0, seed), x - du, y - dv);
   };
   // Scaled so that the range is close to [-1, 1], as for the 3D noise.
   return 1.4f * Mix(Mix(g(0, 0), g(1, 0), a), Mix(g(0, 1), g(1, 1), a), b);
@@ -119,7 +119,7 @@ float TileFbm(float u, float v, int cells, int octaves, uint32_t seed, float gai
   float sum = 0, amp = 1, norm = 0;
   int period = cells;
   for (int o = 0; o < octaves; ++o) {
-    sum += amp * TileNoise(u * float(period), v * float(period), period, seed + uint32_t(o) * 97u);
+    sum += amp * TileNoise(u * float(period), v * float(period), period, period, seed + uint32_t(o) * 97u);
     norm += amp;
     amp *= gain;
     period *= 2;

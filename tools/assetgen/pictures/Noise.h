@@ -24,8 +24,9 @@ float Fbm(Vec3 p, int octaves, uint32_t seed, float gain = 0.5f);
 // 1 - |noise| summed like Fbm: sharp crests, for dust lanes and veins; [0, 1].
 float RidgedFbm(Vec3 p, int octaves, uint32_t seed, float gain = 0.5f);
 
-// Tileable 2D gradient noise: (u, v) in lattice units, period in lattice cells.
-float TileNoise(float u, float v, int period, uint32_t seed);
+// Tileable 2D gradient noise: (u, v) in lattice units, periods in lattice
+// cells (a different period per axis makes streaks: brushed metal, bands).
+float TileNoise(float u, float v, int periodU, int periodV, uint32_t seed);
 // Tileable fBm over texture coordinates (u, v) in [0, 1): the first octave has
 // `cells` lattice cells across the texture, each next octave twice as many.
 float TileFbm(float u, float v, int cells, int octaves, uint32_t seed, float gain = 0.5f);
