@@ -151,12 +151,14 @@ void Composer::Lead(double beat, const std::vector<PhraseNote>& phrase, double m
 }
 
 void Composer::RiseInto(int64_t startMs, int64_t downbeatMs, float strength) {
-  double end = static_cast<double>(downbeatMs) / 1000.0;
-  score_.risers.push_back({static_cast<double>(startMs) / 1000.0, end, strength});
+  // Everything stops one 16th short of the downbeat: the breath before the
+  // drop makes the hit land harder.
   double down = Beat(downbeatMs);
+  double cut = Time(down - 0.25);
+  score_.risers.push_back({static_cast<double>(startMs) / 1000.0, cut, strength});
   Roll(score_.snare, down - 2.0, down - 1.0, 4, 0.25f * strength, 0.55f * strength);
-  Roll(score_.snare, down - 1.0, down, 8, 0.55f * strength, 1.0f * strength);
-  score_.reverseCrash.push_back({end, 0.8f * strength});
+  Roll(score_.snare, down - 1.0, down - 0.25, 8, 0.55f * strength, 1.0f * strength);
+  score_.reverseCrash.push_back({cut, 0.8f * strength});
 }
 
 void Composer::Impact(int64_t ms, float strength, const Harmony* stab) {

@@ -70,7 +70,8 @@ class Composer {
   void Lead(double beat, const std::vector<PhraseNote>& phrase, double maxBeats = 1e9, float velocity = 1.0f);
 
   // The build-up before a downbeat: noise sweep and rising tone from
-  // `startMs`, a snare roll over the last beats and a reversed crash.
+  // `startMs`, a snare roll over the last beats and a reversed crash, all
+  // stopping a 16th before the downbeat.
   void RiseInto(int64_t startMs, int64_t downbeatMs, float strength);
   // A hit on a sync time: kick, sub boom, crash, and a chord stab if given.
   void Impact(int64_t ms, float strength, const Harmony* stab);
