@@ -67,9 +67,9 @@ Grid DrawBee() {
   g[15][14] = kShine;  // light on the abdomen
   g[16][11] = kShine;
   Line(g, 27, 15, 28, 10, kOutline);  // antennae
-  Line(g, 28, 15, 30, 11, kOutline);
+  Line(g, 28, 15, 29, 11, kOutline);
   g[9][28] = kAmber;
-  g[10][30] = kAmber;
+  g[10][29] = kAmber;
   g[19][3] = kSting;
   g[19][4] = kSting;
   g[20][4] = kSting;

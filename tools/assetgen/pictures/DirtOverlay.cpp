@@ -91,7 +91,7 @@ std::vector<PictureFile> DrawDirtOverlay() {
     SetColor(cr, rng.Chance(0.25f) ? kLight : kDark, rng.Range(0.6f, 0.9f));
     Hair(cr, rng);
   }
-  for (int i = 0; i < 320; ++i) {
+  for (int i = 0; i < 420; ++i) {
     // Many tiny specks, a few larger clumps.
     float size = rng.Chance(0.08f) ? rng.Range(3.5f, 7.0f) : rng.Range(0.8f, 2.6f);
     SetColor(cr, rng.Chance(0.35f) ? kLight : kDark, rng.Range(0.5f, 0.95f));

@@ -20,7 +20,7 @@ std::vector<PictureFile> DrawRadialBurst() {
       float broad = 0.5f + 0.5f * TileNoise(turn * 24, 0.5f, 24, 1, 901);
       float fine = 0.5f + 0.5f * TileNoise(turn * 90, r * 0.6f, 90, 4, 902);
       float rays = std::pow(broad, 2.5f) * 0.8f + std::pow(fine, 7.0f) * 1.4f;
-      float core = std::exp(-r * r * 30.0f);
+      float core = std::exp(-r * r * 12.0f);
       float bloom = std::exp(-r * 3.2f);
       float reach = std::exp(-r * 1.6f) * (1 - SmoothStep(1.2f, 1.9f, r));
       float alpha = Clamp01(core + bloom * 0.55f + rays * reach * 0.8f);
