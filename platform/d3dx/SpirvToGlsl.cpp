@@ -200,8 +200,6 @@ bool ReflectSamplers(Translation& t, shadercode::ShaderCode& out) {
   spvc_variable_id dummy = 0;
   if (spvc_compiler_build_dummy_sampler_for_combined_images(t.compiler, &dummy) != SPVC_SUCCESS)
     return t.Fail("texture reflection failed");
-  if (dummy != 0)
-    return t.Fail("a texture is read without a sampler (Load or operator[]); read it with Sample and a SamplerState");
   if (spvc_compiler_build_combined_image_samplers(t.compiler) != SPVC_SUCCESS)
     return t.Fail("texture and sampler pairs could not be combined");
   const spvc_combined_image_sampler* pairs = nullptr;
@@ -212,8 +210,13 @@ bool ReflectSamplers(Translation& t, shadercode::ShaderCode& out) {
   for (std::size_t i = 0; i < count; ++i) {
     const spvc_combined_image_sampler& p = pairs[i];
     const std::uint32_t tb = spvc_compiler_get_decoration(t.compiler, p.image_id, SpvDecorationBinding);
-    const std::uint32_t sb = spvc_compiler_get_decoration(t.compiler, p.sampler_id, SpvDecorationBinding);
-    const std::string texName = t.Name(p.image_id), samplerName = t.Name(p.sampler_id);
+    // A texture read without a sampler (Load, GetDimensions) is paired with a
+    // placeholder; it takes sampler slot 0, whose state such reads ignore.
+    const bool placeholder = dummy != 0 && p.sampler_id == dummy;
+    const std::uint32_t sb = placeholder ? kBindingBaseSampler
+                                         : spvc_compiler_get_decoration(t.compiler, p.sampler_id, SpvDecorationBinding);
+    const std::string texName = t.Name(p.image_id);
+    const std::string samplerName = placeholder ? "texel" : t.Name(p.sampler_id);
     if (tb < kBindingBaseTexture || tb >= kBindingBaseSampler)
       return t.Fail("texture '" + texName + "' needs a register t<n>");
     if (sb < kBindingBaseSampler || sb - kBindingBaseSampler >= 16)

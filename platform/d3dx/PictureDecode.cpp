@@ -1,0 +1,125 @@
+#include "platform/d3dx/PictureDecode.h"
+
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "platform/crt/DataPath.h"
+
+namespace d3dx {
+
+namespace {
+
+bool Fail(std::string* error, const std::string& reason) {
+  if (error != nullptr) *error = reason;
+  return false;
+}
+
+std::string StbReason() {
+  const char* reason = stbi_failure_reason();
+  return reason != nullptr ? reason : "unknown reason";
+}
+
+bool IsDds(const std::uint8_t* data, std::size_t size) {
+  return size >= 4 && data[0] == 'D' && data[1] == 'D' && data[2] == 'S' && data[3] == ' ';
+}
+
+// One level half the size of `src` (at least 1 x 1), box-filtered.
+dds::DdsLevel HalfLevel(const dds::DdsLevel& src) {
+  dds::DdsLevel dst;
+  dst.width = std::max(1u, src.width / 2);
+  dst.height = std::max(1u, src.height / 2);
+  dst.rgba.resize(static_cast<std::size_t>(dst.width) * dst.height * 4);
+  for (std::uint32_t y = 0; y < dst.height; ++y) {
+    const std::uint32_t y0 = std::min(2 * y, src.height - 1), y1 = std::min(2 * y + 1, src.height - 1);
+    for (std::uint32_t x = 0; x < dst.width; ++x) {
+      const std::uint32_t x0 = std::min(2 * x, src.width - 1), x1 = std::min(2 * x + 1, src.width - 1);
+      const std::uint8_t* p[4] = {&src.rgba[(static_cast<std::size_t>(y0) * src.width + x0) * 4],
+                                  &src.rgba[(static_cast<std::size_t>(y0) * src.width + x1) * 4],
+                                  &src.rgba[(static_cast<std::size_t>(y1) * src.width + x0) * 4],
+                                  &src.rgba[(static_cast<std::size_t>(y1) * src.width + x1) * 4]};
+      std::uint8_t* out = &dst.rgba[(static_cast<std::size_t>(y) * dst.width + x) * 4];
+      for (int c = 0; c < 4; ++c) out[c] = static_cast<std::uint8_t>((p[0][c] + p[1][c] + p[2][c] + p[3][c] + 2) / 4);
+    }
+  }
+  return dst;
+}
+
+bool DecodeWithStb(const std::uint8_t* data, std::size_t size, dds::DdsImage& out, std::string* error) {
+  if (size > static_cast<std::size_t>(INT32_MAX)) return Fail(error, "picture file is too large");
+  const int length = static_cast<int>(size);
+  int w = 0, h = 0, channels = 0;
+  if (!stbi_info_from_memory(data, length, &w, &h, &channels))
+    return Fail(error, std::string("not a picture this loader reads: ") + StbReason());
+  if (w <= 0 || h <= 0) return Fail(error, "picture has a zero size");
+  if (static_cast<std::uint32_t>(w) > dds::kMaxDdsDimension || static_cast<std::uint32_t>(h) > dds::kMaxDdsDimension)
+    return Fail(error, "picture is larger than 16384 pixels on a side");
+  // The mip chain adds a third to level 0.
+  const std::uint64_t level0 = static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) * 4;
+  if (level0 + level0 / 3 > dds::kMaxDdsDecodedBytes) return Fail(error, "picture is too large to load");
+
+  int dw = 0, dh = 0;
+  stbi_uc* pixels = stbi_load_from_memory(data, length, &dw, &dh, &channels, 4);
+  if (pixels == nullptr) return Fail(error, std::string("picture could not be decoded: ") + StbReason());
+  if (dw != w || dh != h) {
+    stbi_image_free(pixels);
+    return Fail(error, "picture size changed while decoding");
+  }
+  dds::DdsImage image;
+  image.width = static_cast<std::uint32_t>(w);
+  image.height = static_cast<std::uint32_t>(h);
+  image.faceCount = 1;
+  image.mipLevels = 1;
+  image.levels.resize(1);
+  image.levels[0].width = image.width;
+  image.levels[0].height = image.height;
+  image.levels[0].rgba.assign(pixels, pixels + level0);
+  stbi_image_free(pixels);
+  BuildFullMipChain(image);
+  out = std::move(image);
+  return true;
+}
+
+}  // namespace
+
+void BuildFullMipChain(dds::DdsImage& image) {
+  if (image.levels.empty() || image.faceCount == 0) return;
+  std::uint32_t count = 1;
+  for (std::uint32_t m = std::max(image.width, image.height); m > 1; m >>= 1) ++count;
+  std::vector<dds::DdsLevel> levels;
+  levels.reserve(static_cast<std::size_t>(image.faceCount) * count);
+  for (std::uint32_t f = 0; f < image.faceCount; ++f) {
+    levels.push_back(std::move(image.levels[static_cast<std::size_t>(f) * image.mipLevels]));
+    for (std::uint32_t m = 1; m < count; ++m) levels.push_back(HalfLevel(levels.back()));
+  }
+  image.levels = std::move(levels);
+  image.mipLevels = count;
+}
+
+bool DecodePicture(const std::uint8_t* data, std::size_t size, dds::DdsImage& out, std::string* error) {
+  out = dds::DdsImage{};
+  if (data == nullptr || size == 0) return Fail(error, "picture file is empty");
+  if (IsDds(data, size)) return dds::ReadDds(data, size, out, error);
+  return DecodeWithStb(data, size, out, error);
+}
+
+bool LoadPictureFile(const wchar_t* name, dds::DdsImage& out, std::string* error) {
+  out = dds::DdsImage{};
+  const std::optional<std::string> path = platform::ResolveDataPath(name);
+  if (!path) return Fail(error, "picture name is not a file under data\\");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(*path, ec)) return Fail(error, "picture file is missing: " + *path);
+  const std::uintmax_t size = std::filesystem::file_size(*path, ec);
+  if (ec) return Fail(error, "picture file cannot be read: " + *path);
+  if (size > kMaxPictureFileBytes) return Fail(error, "picture file is too large: " + *path);
+  std::ifstream in(*path, std::ios::binary);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+    return Fail(error, "picture file cannot be read: " + *path);
+  return DecodePicture(bytes.data(), bytes.size(), out, error);
+}
+
+}  // namespace d3dx
