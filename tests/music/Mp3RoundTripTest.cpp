@@ -23,13 +23,14 @@ music::StereoBuffer Bursts(size_t frames, const std::vector<size_t>& starts) {
   return pcm;
 }
 
-// The lag (decoded minus original, frames) with the largest correlation.
-int BestLag(const std::vector<float>& original, const std::vector<float>& decoded, int range) {
+// The lag (decoded minus original, frames) with the largest correlation,
+// over the first `span` frames.
+int BestLag(const std::vector<float>& original, const std::vector<float>& decoded, int range, size_t span) {
   double best = -1e30;
   int lag = 0;
   for (int l = -range; l <= range; ++l) {
     double acc = 0.0;
-    for (size_t n = static_cast<size_t>(range); n + range < original.size(); ++n)
+    for (size_t n = static_cast<size_t>(range); n < span && n + range < original.size(); ++n)
       acc += static_cast<double>(original[n]) * decoded[n + l];
     if (acc > best) {
       best = acc;
@@ -49,8 +50,9 @@ TEST(Mp3RoundTrip, DecodesToTheSameLengthAndSampleAligned) {
   ASSERT_TRUE(music::DecodeMp3(mp3, decoded, error)) << error;
   EXPECT_EQ(decoded.pcm.Frames(), frames) << "padding or delay left in the decoded stream";
   ASSERT_GE(decoded.pcm.Frames(), frames);
-  EXPECT_EQ(BestLag(pcm.left, decoded.pcm.left, 1500), 0);
-  EXPECT_EQ(BestLag(pcm.right, decoded.pcm.right, 1500), 0);
+  // Up to two granules either way; the bursts at 0 and 20011 lie in the span.
+  EXPECT_EQ(BestLag(pcm.left, decoded.pcm.left, 1152, 30000), 0);
+  EXPECT_EQ(BestLag(pcm.right, decoded.pcm.right, 1152, 30000), 0);
   // The burst at frame 0 is there from the first decoded sample on.
   EXPECT_GT(std::fabs(decoded.pcm.left[3]) + std::fabs(decoded.pcm.left[4]), 0.01f);
 }

@@ -220,7 +220,7 @@ void RenderBoom(StereoBuffer& out, const std::vector<Hit>& hits) {
     double phase = 0.0;
     for (size_t n = 0; n < length; ++n) {
       double t = static_cast<double>(n) / kSampleRate;
-      double hz = 31.0 + 45.0 * std::exp(-t / 0.22);
+      double hz = 38.0 + 42.0 * std::exp(-t / 0.22);
       phase += hz / kSampleRate;
       float attack = n < 20 ? static_cast<float>(n) / 20.0f : 1.0f;
       float sub = static_cast<float>(std::sin(2.0 * kPi * phase) * std::exp(-t / 0.55));

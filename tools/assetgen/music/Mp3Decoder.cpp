@@ -3,6 +3,7 @@
 #include <mpg123.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -18,6 +19,7 @@ struct MemoryFile {
 ssize_t ReadMemory(void* handle, void* dst, size_t bytes) {
   auto* f = static_cast<MemoryFile*>(handle);
   size_t count = std::min(bytes, f->data->size() - f->pos);
+  if (count == 0) return 0;
   std::memcpy(dst, f->data->data() + f->pos, count);
   f->pos += count;
   return static_cast<ssize_t>(count);
@@ -54,6 +56,8 @@ bool DecodeMp3(const std::vector<uint8_t>& file, DecodedMp3& out, std::string& e
   mpg123_handle* mh = handle.get();
   MemoryFile mem{&file, 0};
   mpg123_replace_reader_handle(mh, ReadMemory, SeekMemory, nullptr);
+  // Errors come back to the caller; keep the decoder from printing them too.
+  mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
   mpg123_format_none(mh);
   const long* rates = nullptr;
   size_t rateCount = 0;

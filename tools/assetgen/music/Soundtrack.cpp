@@ -9,6 +9,7 @@
 #include "tools/assetgen/music/Arrangement.h"
 #include "tools/assetgen/music/Drums.h"
 #include "tools/assetgen/music/Effects.h"
+#include "tools/assetgen/music/Filters.h"
 #include "tools/assetgen/music/Synths.h"
 
 namespace music {
@@ -28,21 +29,21 @@ std::vector<Part> MixParts() {
     return [fn, hits](StereoBuffer& out, const Score& s) { fn(out, s.*hits); };
   };
   return {
-      {drum(RenderKick, &Score::kick), -2.0f, 0.02f, 0.0f, 0.0f},
+      {drum(RenderKick, &Score::kick), -3.0f, 0.02f, 0.0f, 0.0f},
       {drum(RenderSnare, &Score::snare), -2.0f, 0.30f, 0.0f, 0.0f},
-      {drum(RenderClap, &Score::clap), -1.0f, 0.28f, 0.0f, 0.0f},
-      {drum(RenderClosedHat, &Score::closedHat), -3.5f, 0.08f, 0.0f, 0.0f},
-      {drum(RenderOpenHat, &Score::openHat), -5.0f, 0.12f, 0.0f, 0.2f},
-      {drum(RenderRide, &Score::ride), -5.0f, 0.12f, 0.0f, 0.0f},
-      {drum(RenderCrash, &Score::crash), -5.0f, 0.25f, 0.0f, 0.0f},
+      {drum(RenderClap, &Score::clap), 0.0f, 0.28f, 0.0f, 0.0f},
+      {drum(RenderClosedHat, &Score::closedHat), -1.0f, 0.08f, 0.0f, 0.0f},
+      {drum(RenderOpenHat, &Score::openHat), -3.0f, 0.12f, 0.0f, 0.2f},
+      {drum(RenderRide, &Score::ride), -3.0f, 0.12f, 0.0f, 0.0f},
+      {drum(RenderCrash, &Score::crash), -4.0f, 0.25f, 0.0f, 0.0f},
       {drum(RenderReverseCrash, &Score::reverseCrash), -8.0f, 0.35f, 0.0f, 0.0f},
-      {drum(RenderBoom, &Score::boom), -1.0f, 0.20f, 0.0f, 0.0f},
-      {RenderBass, -2.0f, 0.0f, 0.0f, 0.65f},
-      {RenderAcid, -4.0f, 0.10f, 0.22f, 0.35f},
-      {RenderPad, -3.0f, 0.45f, 0.0f, 0.5f},
-      {RenderArp, -5.0f, 0.25f, 0.35f, 0.4f},
-      {RenderLead, -4.0f, 0.30f, 0.28f, 0.25f},
-      {RenderStab, -4.0f, 0.45f, 0.18f, 0.0f},
+      {drum(RenderBoom, &Score::boom), -3.0f, 0.20f, 0.0f, 0.0f},
+      {RenderBass, -4.0f, 0.0f, 0.0f, 0.65f},
+      {RenderAcid, -3.0f, 0.10f, 0.22f, 0.35f},
+      {RenderPad, -1.5f, 0.45f, 0.0f, 0.5f},
+      {RenderArp, -2.0f, 0.25f, 0.35f, 0.4f},
+      {RenderLead, -1.0f, 0.30f, 0.28f, 0.25f},
+      {RenderStab, -2.0f, 0.45f, 0.18f, 0.0f},
       {RenderRisers, -7.0f, 0.30f, 0.0f, 0.0f},
   };
 }
@@ -112,9 +113,19 @@ Soundtrack RenderSoundtrack() {
   }
   StereoBuffer reverb, delay;
   RunParallel({[&] { reverb = Reverb(reverbIn, 3.4, 5200.0f); }, [&] { delay = PingPongDelay(delayIn, 0.327, 0.42f); }});
+  // Mastering EQ: below 28 Hz is only rumble that would eat the limiter's
+  // headroom; a gentle lift above 3 kHz gives the dark mix some presence.
+  Svf rumbleL, rumbleR, airL, airR;
+  rumbleL.Set(28.0f, 0.707f);
+  rumbleR.Set(28.0f, 0.707f);
+  airL.Set(3000.0f, 0.707f);
+  airR.Set(3000.0f, 0.707f);
+  const float lift = 0.5f;  // +3.5 dB well above the corner
   for (size_t n = 0; n < frames; ++n) {
-    dry.left[n] += reverb.left[n] + delay.left[n];
-    dry.right[n] += reverb.right[n] + delay.right[n];
+    float l = rumbleL.High(dry.left[n] + reverb.left[n] + delay.left[n]);
+    float r = rumbleR.High(dry.right[n] + reverb.right[n] + delay.right[n]);
+    dry.left[n] = l + lift * airL.High(l);
+    dry.right[n] = r + lift * airR.High(r);
   }
 
   // Find the master gain that lands on the target loudness. The compressor

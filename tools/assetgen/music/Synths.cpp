@@ -188,8 +188,8 @@ void RenderLead(StereoBuffer& out, const Score& score) {
       double vibrato = 0.16 * std::min(1.0, std::max(0.0, (t - 0.25) / 0.3)) * std::sin(2.0 * kPi * 5.3 * t);
       float fe = filterEnv.Next();
       if (n % kControl == 0) {
-        filterL.Set(2600.0f * (1.0f + 1.2f * fe), 0.9f);
-        filterR.Set(2700.0f * (1.0f + 1.2f * fe), 0.9f);
+        filterL.Set(3400.0f * (1.0f + 1.2f * fe), 0.9f);
+        filterR.Set(3550.0f * (1.0f + 1.2f * fe), 0.9f);
       }
       double inc = Inc(pitch + vibrato);
       float l = 0.0f, r = 0.0f;
