@@ -1,0 +1,15 @@
+// The one line the stand-in writes when a call asks for something it does not
+// support (or that Direct3D itself refuses); the call then fails with the code
+// Direct3D would return.
+#pragma once
+
+#include "platform/win32/WinTypes.h"
+
+namespace d3d11 {
+
+// Writes "d3d11: <call>: <message>" to standard error and returns `result`.
+[[gnu::format(printf, 3, 4)]] HRESULT Fail(HRESULT result, const char* call, const char* format, ...);
+// The same line for calls without a result (context setters).
+[[gnu::format(printf, 2, 3)]] void Warn(const char* call, const char* format, ...);
+
+}  // namespace d3d11

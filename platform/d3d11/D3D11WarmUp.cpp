@@ -1,0 +1,102 @@
+// Warming shader combinations while the program loads (see D3D11Device.h).
+#include <algorithm>
+
+#include "platform/d3d11/D3D11Context.h"
+#include "platform/d3d11/D3D11Device.h"
+#include "platform/d3d11/D3D11Shader.h"
+
+namespace d3d11 {
+namespace {
+
+constexpr GLsizei kWarmSize = 4;
+
+// The primitive a geometry shader takes in, from its GLSL.
+GLenum GeometryInput(const std::string& glsl) {
+  if (glsl.find("layout(triangles)") != std::string::npos) return GL_TRIANGLES;
+  if (glsl.find("layout(lines)") != std::string::npos) return GL_LINES;
+  return GL_POINTS;
+}
+
+}  // namespace
+
+void D3D11Device::NoteShaderCreated(const ShaderStage* stage) {
+  switch (stage->code.stage) {
+    case shadercode::Stage::Vertex:
+      lastVertex_ = stage;
+      lastGeometry_ = lastPixel_ = nullptr;
+      break;
+    case shadercode::Stage::Geometry: lastGeometry_ = stage; break;
+    case shadercode::Stage::Pixel: lastPixel_ = stage; break;
+  }
+}
+
+void D3D11Device::ForgetShaderNote(const ShaderStage* stage) {
+  if (lastVertex_ == stage) lastVertex_ = nullptr;
+  if (lastGeometry_ == stage) lastGeometry_ = nullptr;
+  if (lastPixel_ == stage) lastPixel_ = nullptr;
+}
+
+void D3D11Device::NoteState(D3D11BlendState* blend) { blendStates_.push_back(blend); }
+void D3D11Device::NoteState(D3D11DepthStencilState* depth) { depthStates_.push_back(depth); }
+
+void D3D11Device::ForgetState(const void* state) {
+  blendStates_.erase(std::remove(blendStates_.begin(), blendStates_.end(), state), blendStates_.end());
+  depthStates_.erase(std::remove(depthStates_.begin(), depthStates_.end(), state), depthStates_.end());
+}
+
+void D3D11Device::WarmUp(const shadercode::ShaderCode& vertexCode, GLuint vertexArray, std::uint32_t slotMask,
+                         const std::vector<std::uint32_t>& strides) {
+  if (!lastVertex_ || !lastPixel_ || lastVertex_->code.glsl != vertexCode.glsl) return;
+  MakeCurrent();
+  if (!warmFramebuffers_[0]) {
+    const GLenum formats[2] = {GL_RGBA32F, GL_RGBA8};
+    glCreateTextures(GL_TEXTURE_2D, 2, warmTargets_);
+    glCreateTextures(GL_TEXTURE_2D, 1, &warmDepth_);
+    glTextureStorage2D(warmDepth_, 1, GL_DEPTH24_STENCIL8, kWarmSize, kWarmSize);
+    glCreateFramebuffers(2, warmFramebuffers_);
+    for (int i = 0; i < 2; ++i) {
+      glTextureStorage2D(warmTargets_[i], 1, formats[i], kWarmSize, kWarmSize);
+      glNamedFramebufferTexture(warmFramebuffers_[i], GL_COLOR_ATTACHMENT0, warmTargets_[i], 0);
+      glNamedFramebufferTexture(warmFramebuffers_[i], GL_DEPTH_STENCIL_ATTACHMENT, warmDepth_, 0);
+    }
+  }
+  GlState& gl = state_;
+  const ShaderStage* stages[3] = {lastVertex_, lastGeometry_, lastPixel_};
+  gl.BindPipeline(Pipeline(lastVertex_, lastGeometry_, lastPixel_));
+  gl.BindVertexArray(vertexArray);
+  for (std::uint32_t mask = slotMask; mask; mask &= mask - 1) {
+    const int slot = __builtin_ctz(mask);
+    glVertexArrayVertexBuffer(vertexArray, GLuint(slot), zeroVertices_, 0, GLsizei(strides[slot]));
+  }
+  for (int s = 0; s < 3; ++s) {
+    if (!stages[s]) continue;
+    for (const shadercode::ConstantBuffer& cb : stages[s]->code.constantBuffers)
+      gl.BindUniformBuffer(int(cb.binding), zeroVertices_, 0, 65536);
+    for (const shadercode::SamplerPair& pair : stages[s]->code.samplers) {
+      gl.BindTexture(int(pair.unit), ZeroTexture(pair.cube));
+      gl.BindSampler(int(pair.unit), defaultSampler_);
+    }
+  }
+  const float rect[4] = {0, 0, float(kWarmSize), float(kWarmSize)};
+  gl.Viewport(0, rect, 0.0f, 1.0f);
+  gl.Enable(GL_CULL_FACE, false);
+  gl.Enable(GL_SCISSOR_TEST, false);
+  const GLenum mode = lastGeometry_ ? GeometryInput(lastGeometry_->code.glsl) : GL_TRIANGLES;
+  const float factor[4] = {1, 1, 1, 1};
+  for (GLuint framebuffer : warmFramebuffers_) {
+    gl.BindDrawFramebuffer(framebuffer);
+    for (D3D11BlendState* blend : blendStates_) {
+      ApplyBlendState(gl, *blend, factor);
+      for (D3D11DepthStencilState* depth : depthStates_) {
+        ApplyDepthStencilState(gl, *depth, 1);
+        glDrawArrays(mode, 0, 3);
+      }
+    }
+  }
+  // The VAO's bindings and the whole shadowed state now differ from what the
+  // context recorded.
+  glFinish();
+  context_->dirty_ = D3D11DeviceContext::kDirtyAll;
+}
+
+}  // namespace d3d11

@@ -1,0 +1,155 @@
+#include "platform/dxgi/GlContext.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/egl.h>
+#include <epoxy/gl.h>
+
+#include <cstdio>
+
+#include "platform/win32/Platform.h"
+
+namespace dxgi {
+namespace {
+
+std::string gRenderer;
+bool gProbed = false;
+
+// Mesa's surfaceless platform needs no display server. Initialised once per
+// process and kept: EGL displays are shared and cheap to keep.
+EGLDisplay SurfacelessDisplay() {
+  static EGLDisplay display = [] {
+    if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) {
+      std::fprintf(stderr, "d3d11: EGL has no surfaceless platform\n");
+      return EGL_NO_DISPLAY;
+    }
+    EGLDisplay d = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor)) {
+      std::fprintf(stderr, "d3d11: eglInitialize on the surfaceless platform failed\n");
+      return EGL_NO_DISPLAY;
+    }
+    return d;
+  }();
+  return display;
+}
+
+EGLContext CreateEglContext() {
+  EGLDisplay display = SurfacelessDisplay();
+  if (display == EGL_NO_DISPLAY) return EGL_NO_CONTEXT;
+  if (!eglBindAPI(EGL_OPENGL_API)) return EGL_NO_CONTEXT;
+  const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
+                               EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+  EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+  if (context == EGL_NO_CONTEXT) {
+    std::fprintf(stderr, "d3d11: no OpenGL 4.5 core context on EGL (error 0x%x)\n", eglGetError());
+  }
+  return context;
+}
+
+// A context can be created with the version asked for and still report less
+// (overrides); accept only what really is 4.5 core or newer.
+bool CurrentIsGl45Core() {
+  GLint major = 0, minor = 0, mask = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &mask);
+  return (major > 4 || (major == 4 && minor >= 5)) && (mask & GL_CONTEXT_CORE_PROFILE_BIT) != 0;
+}
+
+std::string CurrentRenderer() {
+  const GLubyte* text = glGetString(GL_RENDERER);
+  return text ? reinterpret_cast<const char*>(text) : "OpenGL";
+}
+
+}  // namespace
+
+std::unique_ptr<GlContext> GlContext::Create(HWND window) {
+  std::unique_ptr<GlContext> context(new GlContext());
+  SDL_Window* sdl = window ? platform::SdlWindowFromHwnd(window) : nullptr;
+  if (sdl != nullptr) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 4);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 5);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GLContext gl = SDL_GL_CreateContext(sdl);
+    if (gl == nullptr) {
+      std::fprintf(stderr, "d3d11: no OpenGL 4.5 core context on the window: %s\n", SDL_GetError());
+      return nullptr;
+    }
+    context->window_ = sdl;
+    context->sdlContext_ = gl;
+  } else {
+    EGLContext egl = CreateEglContext();
+    if (egl == EGL_NO_CONTEXT) return nullptr;
+    context->eglContext_ = egl;
+  }
+  context->MakeCurrent();
+  if (!CurrentIsGl45Core()) {
+    std::fprintf(stderr, "d3d11: the context is not OpenGL 4.5 core (%s)\n",
+                 reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    return nullptr;
+  }
+  context->renderer_ = CurrentRenderer();
+  if (!gProbed) {
+    gRenderer = context->renderer_;
+    gProbed = true;
+  }
+  return context;
+}
+
+GlContext::~GlContext() {
+  if (sdlContext_ != nullptr) {
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(sdlContext_));
+  }
+  if (eglContext_ != nullptr) {
+    EGLDisplay display = SurfacelessDisplay();
+    if (eglGetCurrentContext() == eglContext_) eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglDestroyContext(display, eglContext_);
+  }
+}
+
+void GlContext::MakeCurrent() {
+  if (sdlContext_ != nullptr) {
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(sdlContext_));
+  } else {
+    eglMakeCurrent(SurfacelessDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, eglContext_);
+  }
+}
+
+bool GlContext::DrawableSize(int* width, int* height) const {
+  if (window_ == nullptr) return false;
+  SDL_GL_GetDrawableSize(window_, width, height);
+  return true;
+}
+
+void GlContext::Swap(unsigned syncInterval) {
+  if (window_ == nullptr) {
+    glFlush();
+    return;
+  }
+  int interval = static_cast<int>(syncInterval);
+  if (interval != swapInterval_) {
+    // SDL knows only 0 and 1 portably; longer intervals wait one blank.
+    SDL_GL_SetSwapInterval(interval > 0 ? 1 : 0);
+    swapInterval_ = interval;
+  }
+  SDL_GL_SwapWindow(window_);
+}
+
+const std::string& ProbeRenderer() {
+  if (!gProbed) {
+    gProbed = true;
+    EGLContext previous = eglGetCurrentContext();
+    EGLContext probe = CreateEglContext();
+    if (probe != EGL_NO_CONTEXT) {
+      EGLDisplay display = SurfacelessDisplay();
+      eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, probe);
+      if (CurrentIsGl45Core()) gRenderer = CurrentRenderer();
+      eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, previous);
+      eglDestroyContext(display, probe);
+    }
+  }
+  return gRenderer;
+}
+
+}  // namespace dxgi
