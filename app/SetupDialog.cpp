@@ -1,41 +1,96 @@
-// Until the dialog with its controls exists, initialisation offers the
-// desktop resolution, windowed, with v-sync, and "Demo!" confirms it.
 #include "app/SetupDialog.h"
 
+#include <string>
+
+#include "app/DisplayEnumerator.h"
+#include "platform/win32/DialogResources.h"
 #include "platform/win32/DisplaySettings.h"
 #include "platform/win32/MessageBox.h"
+
+namespace {
+
+// Resource 101 is part of the program, as a linked-in resource script is: it
+// exists whenever the dialog procedure does.
+const bool kTemplateRegistered = platform::RegisterDialogResource(kSetupDialogResource, &SetupDialogTemplate());
+
+std::wstring ItemText(const Resolution& resolution) {
+  return std::to_wstring(resolution.width) + L" x " + std::to_wstring(resolution.height);
+}
+
+}  // namespace
 
 SetupResult& TheSetupResult() {
   static SetupResult result;
   return result;
 }
 
+std::int32_t WalkToDesktopSize(std::int32_t storedIndex, const std::vector<Resolution>& list, std::uint32_t width,
+                               std::uint32_t height) {
+  std::int32_t index = storedIndex;
+  for (const Resolution& resolution : list) {
+    if (resolution.width == width && resolution.height == height) break;
+    ++index;
+  }
+  return index;
+}
+
+void FillSetupDialog(HWND dialog, const DisplayEnumerator& enumerator, Resolution desktop, SetupResult& result) {
+  const std::wstring outputLabel = enumerator.outputName + L" @" + enumerator.highestRefreshText + L"Hz";
+  SetDlgItemTextW(dialog, kOutputLabelId, outputLabel.c_str());
+  SetDlgItemTextW(dialog, kAdapterLabelId, enumerator.adapterName.c_str());
+
+  result.resolutionList = enumerator.resolutionList;
+  for (const Resolution& resolution : result.resolutionList) {
+    const std::wstring text = ItemText(resolution);
+    SendDlgItemMessageW(dialog, kResolutionComboId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+
+  result.defaultIndex = WalkToDesktopSize(result.defaultIndex, result.resolutionList, desktop.width, desktop.height);
+  // A default beyond the list leaves the combo box without a selection.
+  SendDlgItemMessageW(dialog, kResolutionComboId, CB_SETCURSEL, static_cast<WPARAM>(result.defaultIndex), 0);
+  result.selectedIndex = result.defaultIndex;
+
+  SendDlgItemMessageW(dialog, kVsyncCheckId, BM_SETCHECK, BST_CHECKED, 0);
+  result.vsync = true;
+  SendDlgItemMessageW(dialog, kFullscreenCheckId, BM_SETCHECK, BST_CHECKED, 0);
+  result.fullscreen = true;
+}
+
 INT_PTR SetupDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  (void)kTemplateRegistered;
   SetupResult& result = TheSetupResult();
   switch (message) {
     case WM_INITDIALOG: {
-      Resolution desktop;
-      desktop.width = static_cast<std::uint32_t>(GetSystemMetrics(SM_CXSCREEN));
-      desktop.height = static_cast<std::uint32_t>(GetSystemMetrics(SM_CYSCREEN));
-      result.resolutionList = {desktop};
-      result.defaultIndex = 0;
-      result.selectedIndex = 0;
-      result.vsync = true;
-      result.fullscreen = false;
-      return FALSE;
+      DisplayEnumerator enumerator;
+      enumerator.Enumerate();  // a failure shows whatever was filled in
+      const Resolution desktop{static_cast<std::uint32_t>(GetSystemMetrics(SM_CXSCREEN)),
+                               static_cast<std::uint32_t>(GetSystemMetrics(SM_CYSCREEN))};
+      FillSetupDialog(dialog, enumerator, desktop, result);
+      return FALSE;  // no default focus asked for
     }
-    case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK) {
+    case WM_COMMAND: {
+      const int id = LOWORD(wParam);
+      const WORD code = HIWORD(wParam);
+      // The control named by the command is the one asked (the same control
+      // as the handle in lParam).
+      if (code == CBN_SELCHANGE)
+        result.selectedIndex = static_cast<std::int32_t>(SendDlgItemMessageW(dialog, id, CB_GETCURSEL, 0, 0));
+      if (code == BN_CLICKED) {
+        if (id == kVsyncCheckId) result.vsync = SendDlgItemMessageW(dialog, id, BM_GETCHECK, 0, 0) != 0;
+        if (id == kFullscreenCheckId) result.fullscreen = SendDlgItemMessageW(dialog, id, BM_GETCHECK, 0, 0) != 0;
+      }
+      if (id == IDOK) {
         result.confirmed = true;
         EndDialog(dialog, 0);
         return TRUE;
       }
-      if (LOWORD(wParam) == IDCANCEL) {
+      if (id == IDCANCEL) {
         result.confirmed = false;
         EndDialog(dialog, 0);
         return TRUE;
       }
       return FALSE;
+    }
     default:
       return FALSE;
   }

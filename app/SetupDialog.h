@@ -1,20 +1,17 @@
-// The start-up dialog's results and its dialog procedure (resource 101).
+// The start-up dialog (resource 101): its results and its dialog procedure.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "app/DisplayEnumerator.h"
+#include "app/Resolution.h"
+#include "app/SetupDialogTemplate.h"
 #include "platform/win32/Dialog.h"
 
-constexpr WORD kSetupDialogResource = 101;
-
-struct Resolution {
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-};
-
 // One process-wide record, zero at program start; the dialog procedure writes
-// it and the Application reads it after the dialog closes.
+// it and the Application reads it after the dialog closes. While the dialog
+// runs it always reflects the controls.
 struct SetupResult {
   bool confirmed = false;
   bool vsync = false;
@@ -27,3 +24,12 @@ struct SetupResult {
 SetupResult& TheSetupResult();
 
 INT_PTR SetupDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The default-index walk: from `storedIndex`, one step per entry before the
+// first one of the desktop's size (to the list's end when none is).
+std::int32_t WalkToDesktopSize(std::int32_t storedIndex, const std::vector<Resolution>& list, std::uint32_t width,
+                               std::uint32_t height);
+
+// WM_INITDIALOG after the enumeration: the two labels, the list, the default
+// selection and both check boxes ticked, into the controls and `result`.
+void FillSetupDialog(HWND dialog, const DisplayEnumerator& enumerator, Resolution desktop, SetupResult& result);

@@ -1,0 +1,20 @@
+// Internal to the dialog manager: the GTK window of a dialog. GTK is started
+// only for dialogs (the rest of the stand-in runs on SDL in the same
+// process), and each dialog's window is gone from the display before
+// DialogBoxParamW returns.
+#pragma once
+
+#include "platform/win32/DialogRecord.h"
+
+namespace platform::win32 {
+
+// Starts GTK once; false when it cannot open the display. GTK is kept from
+// changing the process's C locale, which the rest of the program relies on.
+bool EnsureGtk();
+
+// Shows the dialog as an undecorated window (decorated with WS_CAPTION),
+// centred with DS_CENTER, with every control at its pixel rectangle in the
+// template's font, and runs a nested main loop until the dialog has ended.
+void RunGtkDialog(DialogRecord& record);
+
+}  // namespace platform::win32
