@@ -224,6 +224,23 @@ TEST_F(D3DX11Compile, CbuffersGlslCannotExpressAreRefusedByName) {
   }
 }
 
+TEST_F(D3DX11Compile, TexturesReadWithoutASamplerPairWithSamplerSlotZero) {
+  folder.Write("load_PS.hlsl",
+               "Texture2D picture : register(t3);\n"
+               "float4 Load_PS(float4 p : SV_POSITION) : SV_TARGET\n"
+               "{\n"
+               "    uint w, h;\n"
+               "    picture.GetDimensions(w, h);\n"
+               "    return picture.Load(int3(int(p.x) % int(w), int(p.y) % int(h), 0));\n"
+               "}\n");
+  const CompileResult r = Compile(L"data\\load_PS.hlsl", "Load_PS", "ps_5_0");
+  ASSERT_TRUE(SUCCEEDED(r.hr)) << r.errors;
+  ASSERT_EQ(r.code.samplers.size(), 1u);
+  EXPECT_EQ(r.code.samplers[0].textureSlot, 3u);
+  EXPECT_EQ(r.code.samplers[0].samplerSlot, 0u);
+  EXPECT_EQ(r.code.samplers[0].unit, shadercode::TextureUnit(Stage::Pixel, 0));
+}
+
 TEST_F(D3DX11Compile, SemanticsWithoutAnInterStageLocationAreRefused) {
   folder.Write("odd_VS.hlsl",
                "float4 Odd_VS(float3 p : POSITION, out float2 s : SIZE) : SV_POSITION\n"
