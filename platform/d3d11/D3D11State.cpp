@@ -11,6 +11,9 @@
 namespace d3d11 {
 namespace {
 
+// GL_ZERO is 0, so unknown values map to this instead.
+constexpr GLenum kInvalid = 0xffffffffu;
+
 const IID* const kRasterizerInterfaces[] = {&IID_ID3D11DeviceChild, &IID_ID3D11RasterizerState, nullptr};
 const IID* const kBlendInterfaces[] = {&IID_ID3D11DeviceChild, &IID_ID3D11BlendState, nullptr};
 const IID* const kDepthInterfaces[] = {&IID_ID3D11DeviceChild, &IID_ID3D11DepthStencilState, nullptr};
@@ -27,7 +30,7 @@ GLenum Comparison(D3D11_COMPARISON_FUNC f) {
     case D3D11_COMPARISON_GREATER_EQUAL: return GL_GEQUAL;
     case D3D11_COMPARISON_ALWAYS: return GL_ALWAYS;
   }
-  return 0;
+  return kInvalid;
 }
 
 GLenum StencilOp(D3D11_STENCIL_OP op) {
@@ -41,7 +44,7 @@ GLenum StencilOp(D3D11_STENCIL_OP op) {
     case D3D11_STENCIL_OP_INCR: return GL_INCR_WRAP;
     case D3D11_STENCIL_OP_DECR: return GL_DECR_WRAP;
   }
-  return 0;
+  return kInvalid;
 }
 
 // `alpha`: the factor is used for the alpha channel, where Direct3D refuses
@@ -50,23 +53,23 @@ GLenum BlendFactor(D3D11_BLEND b, bool alpha) {
   switch (b) {
     case D3D11_BLEND_ZERO: return GL_ZERO;
     case D3D11_BLEND_ONE: return GL_ONE;
-    case D3D11_BLEND_SRC_COLOR: return alpha ? 0 : GL_SRC_COLOR;
-    case D3D11_BLEND_INV_SRC_COLOR: return alpha ? 0 : GL_ONE_MINUS_SRC_COLOR;
+    case D3D11_BLEND_SRC_COLOR: return alpha ? kInvalid : GL_SRC_COLOR;
+    case D3D11_BLEND_INV_SRC_COLOR: return alpha ? kInvalid : GL_ONE_MINUS_SRC_COLOR;
     case D3D11_BLEND_SRC_ALPHA: return GL_SRC_ALPHA;
     case D3D11_BLEND_INV_SRC_ALPHA: return GL_ONE_MINUS_SRC_ALPHA;
     case D3D11_BLEND_DEST_ALPHA: return GL_DST_ALPHA;
     case D3D11_BLEND_INV_DEST_ALPHA: return GL_ONE_MINUS_DST_ALPHA;
-    case D3D11_BLEND_DEST_COLOR: return alpha ? 0 : GL_DST_COLOR;
-    case D3D11_BLEND_INV_DEST_COLOR: return alpha ? 0 : GL_ONE_MINUS_DST_COLOR;
+    case D3D11_BLEND_DEST_COLOR: return alpha ? kInvalid : GL_DST_COLOR;
+    case D3D11_BLEND_INV_DEST_COLOR: return alpha ? kInvalid : GL_ONE_MINUS_DST_COLOR;
     case D3D11_BLEND_SRC_ALPHA_SAT: return GL_SRC_ALPHA_SATURATE;
     case D3D11_BLEND_BLEND_FACTOR: return alpha ? GL_CONSTANT_ALPHA : GL_CONSTANT_COLOR;
     case D3D11_BLEND_INV_BLEND_FACTOR: return alpha ? GL_ONE_MINUS_CONSTANT_ALPHA : GL_ONE_MINUS_CONSTANT_COLOR;
-    case D3D11_BLEND_SRC1_COLOR: return alpha ? 0 : GL_SRC1_COLOR;
-    case D3D11_BLEND_INV_SRC1_COLOR: return alpha ? 0 : GL_ONE_MINUS_SRC1_COLOR;
+    case D3D11_BLEND_SRC1_COLOR: return alpha ? kInvalid : GL_SRC1_COLOR;
+    case D3D11_BLEND_INV_SRC1_COLOR: return alpha ? kInvalid : GL_ONE_MINUS_SRC1_COLOR;
     case D3D11_BLEND_SRC1_ALPHA: return GL_SRC1_ALPHA;
     case D3D11_BLEND_INV_SRC1_ALPHA: return GL_ONE_MINUS_SRC1_ALPHA;
   }
-  return 0;
+  return kInvalid;
 }
 
 GLenum BlendOp(D3D11_BLEND_OP op) {
@@ -77,7 +80,7 @@ GLenum BlendOp(D3D11_BLEND_OP op) {
     case D3D11_BLEND_OP_MIN: return GL_MIN;
     case D3D11_BLEND_OP_MAX: return GL_MAX;
   }
-  return 0;
+  return kInvalid;
 }
 
 GLenum Address(D3D11_TEXTURE_ADDRESS_MODE m) {
@@ -88,7 +91,7 @@ GLenum Address(D3D11_TEXTURE_ADDRESS_MODE m) {
     case D3D11_TEXTURE_ADDRESS_BORDER: return GL_CLAMP_TO_BORDER;
     case D3D11_TEXTURE_ADDRESS_MIRROR_ONCE: return GL_MIRROR_CLAMP_TO_EDGE;
   }
-  return 0;
+  return kInvalid;
 }
 
 bool IsBlendFactor(D3D11_BLEND b) { return b == D3D11_BLEND_BLEND_FACTOR || b == D3D11_BLEND_INV_BLEND_FACTOR; }
@@ -186,7 +189,8 @@ HRESULT D3D11BlendState::Create(D3D11Device* device, const D3D11_BLEND_DESC& d, 
     g.dstAlpha = BlendFactor(t.DestBlendAlpha, true);
     g.opRgb = BlendOp(t.BlendOp);
     g.opAlpha = BlendOp(t.BlendOpAlpha);
-    if (!g.srcRgb || !g.dstRgb || !g.srcAlpha || !g.dstAlpha || !g.opRgb || !g.opAlpha)
+    if (g.srcRgb == kInvalid || g.dstRgb == kInvalid || g.srcAlpha == kInvalid || g.dstAlpha == kInvalid ||
+        g.opRgb == kInvalid || g.opAlpha == kInvalid)
       return Fail(E_INVALIDARG, call, "render target %d: an unknown blend factor or operation", i);
     if (g.enable && (IsBlendFactor(t.SrcBlend) || IsBlendFactor(t.DestBlend) || IsBlendFactor(t.SrcBlendAlpha) ||
                      IsBlendFactor(t.DestBlendAlpha)))
@@ -218,10 +222,11 @@ HRESULT D3D11DepthStencilState::Create(D3D11Device* device, const D3D11_DEPTH_ST
   for (int i = 0; i < 2; ++i) {
     faces[i] = {Comparison(sources[i]->StencilFunc), StencilOp(sources[i]->StencilFailOp),
                 StencilOp(sources[i]->StencilDepthFailOp), StencilOp(sources[i]->StencilPassOp)};
-    if (!faces[i].func || !faces[i].fail || !faces[i].depthFail || !faces[i].pass)
+    if (faces[i].func == kInvalid || faces[i].fail == kInvalid || faces[i].depthFail == kInvalid ||
+        faces[i].pass == kInvalid)
       return Fail(E_INVALIDARG, call, "%s face: an unknown stencil function or operation", i ? "back" : "front");
   }
-  if (!depthFunc) return Fail(E_INVALIDARG, call, "depth function %u", unsigned(d.DepthFunc));
+  if (depthFunc == kInvalid) return Fail(E_INVALIDARG, call, "depth function %u", unsigned(d.DepthFunc));
   auto* s = new D3D11DepthStencilState(device, d);
   // With the depth test off Direct3D writes no depth either; GL's disabled
   // depth test does the same.
@@ -249,10 +254,10 @@ HRESULT D3D11SamplerState::Translate(const D3D11_SAMPLER_DESC& d, GLuint sampler
   const bool mipLinear = filter & 0x01, magLinear = filter & 0x04, minLinear = filter & 0x10;
   const bool comparison = filter & 0x80;
   const GLenum u = Address(d.AddressU), v = Address(d.AddressV), w = Address(d.AddressW);
-  if (!u || !v || !w) return Fail(E_INVALIDARG, call, "an unknown address mode");
+  if (u == kInvalid || v == kInvalid || w == kInvalid) return Fail(E_INVALIDARG, call, "an unknown address mode");
   if (anisotropic && (d.MaxAnisotropy < 1 || d.MaxAnisotropy > 16))
     return Fail(E_INVALIDARG, call, "anisotropy %u", d.MaxAnisotropy);
-  if (comparison && !Comparison(d.ComparisonFunc)) return Fail(E_INVALIDARG, call, "comparison %u", d.ComparisonFunc);
+  if (comparison && Comparison(d.ComparisonFunc) == kInvalid) return Fail(E_INVALIDARG, call, "comparison %u", d.ComparisonFunc);
   if (std::isnan(d.MinLOD) || std::isnan(d.MaxLOD) || std::isnan(d.MipLODBias))
     return Fail(E_INVALIDARG, call, "a NaN level-of-detail value");
   if (sampler == 0) return S_OK;  // validation only
