@@ -1,6 +1,7 @@
 // fireparticle.png: one wisp of flame with alpha: a teardrop licked upward and
 // torn by turbulence, white-yellow in its core, orange, then deep red at the
 // ragged edges; fully transparent well inside the square.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/assetgen/pictures/ColorRamp.h"
@@ -26,7 +27,8 @@ std::vector<PictureFile> DrawFireParticle() {
       float wv = v + 0.12f * Fbm({u * 2.5f + 7.0f, v * 2.0f, 1.5f}, 4, 302);
       // Teardrop: round at the bottom (v = 0.45), tapering to a tip (v = -0.85).
       float along = Clamp01((0.55f - wv) / 1.4f);
-      float width = 0.42f * std::pow(std::sin(kPi * std::pow(along, 0.7f)), 1.3f) + 1e-3f;
+      // sin(π) rounds to a tiny negative number; pow of that would be NaN.
+      float width = 0.42f * std::pow(std::max(0.0f, std::sin(kPi * std::pow(along, 0.7f))), 1.3f) + 1e-3f;
       float d = std::fabs(wu) / width;
       float body = std::exp(-d * d * 2.2f) * SmoothStep(0.0f, 0.12f, along) * (1 - SmoothStep(0.8f, 1.0f, along));
       float tongues = 0.65f + 0.35f * Fbm({wu * 5.0f, wv * 3.0f - 1.0f, 2.0f}, 3, 303);

@@ -1,6 +1,7 @@
 // moonrock.jpg with its normal and height maps: cratered regolith for the
 // three moons (tiles). Craters of many sizes, bowls with raised rims and bright
 // ejecta, over rolling ground; darker plains in the low places.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/assetgen/pictures/Noise.h"
@@ -42,17 +43,20 @@ std::vector<PictureFile> DrawMoonRock() {
   Image color(kSize, kSize);
   float lo = 1e9f, hi = -1e9f;
   for (float h : height.values) lo = std::min(lo, h), hi = std::max(hi, h);
+  for (float& h : height.values) h = (h - lo) / (hi - lo);
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
       float u = (float(x) + 0.5f) / kSize, v = (float(y) + 0.5f) / kSize;
-      float h = (height.at(x, y) - lo) / (hi - lo);
-      height.at(x, y) = h;
+      float h = height.at(x, y);
+      // A little relief baked in (light from the upper left), so the craters
+      // still read on a small, far moon.
+      float relief = (height.wrapped(x - 1, y - 1) - height.wrapped(x + 1, y + 1)) * 18.0f;
       float plains = SmoothStep(0.1f, -0.2f, TileFbm(u, v, 2, 4, 202));
       float grit = 0.5f + 0.5f * TileFbm(u, v, 32, 3, 203);
       Vec3 rock = Mix(Vec3{0.46f, 0.42f, 0.39f}, Vec3{0.27f, 0.25f, 0.25f}, plains * 0.8f);
       rock = rock * (0.8f + 0.3f * grit) * (0.88f + 0.18f * h);
       rock = Mix(rock, Vec3{0.66f, 0.63f, 0.6f}, Clamp01(ejecta.at(x, y)) * 0.2f * grit);
-      color.at(x, y) = Opaque(rock);
+      color.at(x, y) = Opaque(rock * std::clamp(1.0f + relief, 0.6f, 1.4f));
     }
   return SurfaceFiles(textures::kMoonRock, textures::kMoonRockNormal, textures::kMoonRockHeight, std::move(color),
                       height, 10.0f);

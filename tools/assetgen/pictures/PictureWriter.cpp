@@ -2,6 +2,7 @@
 
 #include <stb_image_write.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "tools/assetgen/pictures/DdsWriter.h"
@@ -9,8 +10,29 @@
 
 namespace assetgen::pictures {
 
+namespace {
+
+// A NaN or an infinity is a fault of the recipe; the byte conversion would
+// hide it as some arbitrary value.
+bool AllFinite(const Image& image) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const Rgba& p = image.at(x, y);
+      if (!std::isfinite(p.r) || !std::isfinite(p.g) || !std::isfinite(p.b) || !std::isfinite(p.a)) return false;
+    }
+  return true;
+}
+
+}  // namespace
+
 bool WritePicture(const std::string& dir, const PictureFile& file) {
   std::string path = dir + "/" + file.name;
+  bool finite = file.kind == FileKind::DdsCube ? true : AllFinite(file.image);
+  for (const Image& face : file.cube.faces) finite = finite && AllFinite(face);
+  if (!finite) {
+    std::fprintf(stderr, "pictures: %s has pixels that are not numbers\n", file.name.c_str());
+    return false;
+  }
   if (file.kind == FileKind::DdsCube) return WriteDdsCube(path, file.cube);
 
   const Image& im = file.image;

@@ -17,8 +17,8 @@ std::vector<PictureFile> DrawRadialBurst() {
       float dx = (float(x) + 0.5f - kW / 2.0f) / (kH / 2.0f), dy = (float(y) + 0.5f - kH / 2.0f) / (kH / 2.0f);
       float r = std::sqrt(dx * dx + dy * dy);
       float turn = std::atan2(dy, dx) / (2 * kPi) + 0.5f;  // [0, 1], wraps
-      float broad = 0.5f + 0.5f * TileNoise(turn * 24, 0.5f, 24, 1, 901);
-      float fine = 0.5f + 0.5f * TileNoise(turn * 90, r * 0.6f, 90, 4, 902);
+      float broad = Clamp01(0.5f + 0.5f * TileNoise(turn * 24, 0.5f, 24, 1, 901));
+      float fine = Clamp01(0.5f + 0.5f * TileNoise(turn * 90, r * 0.6f, 90, 4, 902));
       float rays = std::pow(broad, 2.5f) * 0.8f + std::pow(fine, 7.0f) * 1.4f;
       float core = std::exp(-r * r * 12.0f);
       float bloom = std::exp(-r * 3.2f);
