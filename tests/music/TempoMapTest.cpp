@@ -4,6 +4,7 @@
 
 #include "tests/music/ContentSyncTable.h"
 #include "tools/assetgen/music/Arrangement.h"
+#include "tools/assetgen/music/Composer.h"
 #include "tools/assetgen/music/TempoMap.h"
 
 namespace music_test {
@@ -21,6 +22,21 @@ TEST(TempoMap, BeatsSpreadEvenlyBetweenAnchors) {
   EXPECT_EQ(map.BeatOfAnchor(5000), 12);
   EXPECT_EQ(map.BeatOfAnchor(4999), -1);
   EXPECT_DOUBLE_EQ(map.Bpm(1), 160.0);
+  EXPECT_EQ(map.AnchorBeatBefore(3.5), 0);
+  EXPECT_EQ(map.AnchorBeatBefore(4.0), 4);
+  EXPECT_EQ(map.AnchorBeatBefore(30.0), 12);
+}
+
+TEST(Composer, PatternsRestartOnEveryAnchorAfterAShortBar) {
+  // A 7-beat stretch (a bar of 4 and one of 3), then whole bars.
+  music::TempoMap map({{0, 7}, {3500, 8}, {7500, 4}}, 120.0);
+  music::Score score;
+  music::Composer c(map, score);
+  c.Drums(score.clap, 0, 15, "....x.......x...");
+  std::vector<double> times;
+  for (const music::Hit& h : score.clap) times.push_back(h.time);
+  // Beats 2 and 4 of every bar: the bar of 3 has only its beat 2.
+  EXPECT_EQ(times, (std::vector<double>{0.5, 1.5, 2.5, 4.0, 5.0, 6.0, 7.0}));
 }
 
 TEST(ShowTempoMap, EverySyncTimeIsADownbeat) {

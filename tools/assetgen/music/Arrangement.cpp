@@ -272,7 +272,9 @@ void Finale(Composer& c) {
 
   // The outro: the last chord held and left to ring out.
   s.pad.push_back({c.Time(last), 4.5, kAm.tones, 0.9f});
-  s.bass.push_back({c.Time(last), 2.5, kAm.root, 1.0f});
+  Note lastBass{c.Time(last), 1.5, kAm.root, 1.0f};
+  lastBass.release = 2.5;
+  s.bass.push_back(lastBass);
   s.arpCutoff.Add(109.8, 3800.0f);
   s.arpCutoff.Add(129.7, 4200.0f);
   s.arpCutoff.Add(131.0, 1200.0f);

@@ -21,6 +21,10 @@ double Composer::Beat(int64_t ms) const {
   return beat;
 }
 
+size_t Composer::StepInBar(double beat) const {
+  return static_cast<size_t>(std::lround((beat - map_.AnchorBeatBefore(beat)) * 4.0));
+}
+
 float Composer::Humanise(double beat, float velocity) const {
   uint32_t h = Hash(static_cast<uint32_t>(std::lround(beat * 16.0)), 77u);
   float jitter = (static_cast<float>(h & 1023u) / 1023.0f - 0.5f) * 0.08f;
@@ -43,7 +47,7 @@ void Composer::Drums(std::vector<Hit>& part, double from, double to, const char*
     double beat = from + step * 0.25;
     if (beat >= to - 1e-9) break;
     float v = 0.0f;
-    switch (pattern[step % length]) {
+    switch (pattern[StepInBar(beat) % length]) {
       case 'X': v = 1.25f; break;
       case 'x': v = 1.0f; break;
       case 'o': v = 0.45f; break;
@@ -123,7 +127,7 @@ void Composer::Acid(double from, double to, float rootPitch, const char* pattern
   for (int step = 0;; ++step) {
     double beat = from + step * 0.25;
     if (beat >= to - 1e-9) break;
-    const std::string& t = tokens[step % tokens.size()];
+    const std::string& t = tokens[StepInBar(beat) % tokens.size()];
     if (t == ".") continue;
     Note n{};
     n.time = Time(beat);

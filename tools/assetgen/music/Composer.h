@@ -44,8 +44,9 @@ class Composer {
   // Consecutive chords from `beat`, each lasting its given beats.
   std::vector<ChordSpan> Progression(double beat, const std::vector<std::pair<const Harmony*, double>>& chords) const;
 
-  // Drums: one character per 16th, repeating from `from` until `to` (beats):
-  // 'X' accent, 'x' normal, 'o' soft, '.' rest.
+  // Drums: one character per 16th, played from `from` until `to` (beats):
+  // 'X' accent, 'x' normal, 'o' soft, '.' rest. Patterns count from the last
+  // anchor, where every bar starts, so a short bar does not shift the next.
   void Drums(std::vector<Hit>& part, double from, double to, const char* pattern, float velocity = 1.0f);
   void Strike(std::vector<Hit>& part, double beat, float velocity) { part.push_back({Time(beat), velocity}); }
   // A roll from `from` to `to` with `perBeat` strikes per beat, louder towards the end.
@@ -63,7 +64,8 @@ class Composer {
   // past the voicing wrap an octave up).
   void Arp(const std::vector<ChordSpan>& spans, const std::vector<int>& order, int octave, float velocity,
            int stepsPerBeat = 4);
-  // Acid line over `from`..`to`: space-separated 16th tokens, each a semitone
+  // Acid line over `from`..`to` (counted from anchors like the drums):
+  // space-separated 16th tokens, each a semitone
   // offset from `rootPitch` with optional 'A' (accent) and 'S' (slide into the
   // next), or '.' for a rest.
   void Acid(double from, double to, float rootPitch, const char* pattern);
@@ -78,6 +80,8 @@ class Composer {
 
  private:
   float Humanise(double beat, float velocity) const;
+  // 16th steps since the last anchor.
+  size_t StepInBar(double beat) const;
 
   const TempoMap& map_;
   Score& score_;

@@ -204,8 +204,11 @@ void RenderReverseCrash(StereoBuffer& out, const std::vector<Hit>& hits) {
     size_t end = FrameAt(h.time);
     size_t length = std::min(l.size(), end);
     // Stops a few milliseconds early so the downbeat's own attack stands clear.
-    const size_t gap = FrameAt(0.004);
-    for (size_t n = gap; n < length; ++n) out.Add(end - n, l[n] * 0.8f, r[n] * 0.8f);
+    const size_t gap = FrameAt(0.004), fade = FrameAt(0.003);
+    for (size_t n = gap; n < length; ++n) {
+      float g = n - gap < fade ? static_cast<float>(n - gap) / static_cast<float>(fade) : 1.0f;
+      out.Add(end - n, l[n] * 0.8f * g, r[n] * 0.8f * g);
+    }
   }
 }
 

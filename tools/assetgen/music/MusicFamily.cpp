@@ -42,8 +42,9 @@ bool Generate(const std::string& outDir) {
     return false;
   }
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("music: %s, %zu bytes, %.1f LUFS, %.2f dBTP before encoding, %.1f s to generate\n", path.c_str(),
-              file.mp3.size(), file.track.loudness.integratedLufs, file.track.loudness.truePeakDb, seconds);
+  std::printf("music: %s, %zu bytes, %.1f LUFS, true peak %.2f dBTP decoded (limiter at %.1f dB), %.1f s to generate\n",
+              path.c_str(), file.mp3.size(), file.track.loudness.integratedLufs, file.decodedTruePeakDb,
+              file.track.ceilingDb, seconds);
   return true;
 }
 

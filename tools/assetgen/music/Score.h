@@ -23,6 +23,7 @@ struct Note {
   float velocity;
   bool accent = false;
   bool slide = false;
+  double release = 0.0;  // seconds to fade after the key is let go; 0: the instrument's own
 };
 
 // A chord held by the pad or struck by the stab.

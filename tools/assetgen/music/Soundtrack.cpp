@@ -79,7 +79,7 @@ StereoBuffer Master(const StereoBuffer& mix, float gainDb, float ceilingDb) {
 
 }  // namespace
 
-Soundtrack RenderSoundtrack() {
+StereoBuffer MixSoundtrack() {
   const TempoMap map = ShowTempoMap();
   const Score score = ComposeShow(map);
   const size_t frames = FrameAt(score.lengthSeconds);
@@ -127,7 +127,11 @@ Soundtrack RenderSoundtrack() {
     dry.left[n] = l + lift * airL.High(l);
     dry.right[n] = r + lift * airR.High(r);
   }
+  return dry;
+}
 
+Soundtrack MasterSoundtrack(const StereoBuffer& dry, float ceilingDb) {
+  const size_t frames = dry.Frames();
   // Find the master gain that lands on the target loudness. The compressor
   // and limiter take some of each decibel of gain away, so after the first
   // try correct along the measured slope.
@@ -136,7 +140,7 @@ Soundtrack RenderSoundtrack() {
   Soundtrack track;
   double previousGain = 0.0, previousLufs = rawLufs;
   for (int pass = 0; pass < 4; ++pass) {
-    track.pcm = Master(dry, gainDb, kCeilingDb);
+    track.pcm = Master(dry, gainDb, ceilingDb);
     double lufs = MeasureLoudness(track.pcm, false).integratedLufs;
     double error = kTargetLufs - lufs;
     if (std::fabs(error) < 0.15) break;
@@ -148,7 +152,10 @@ Soundtrack RenderSoundtrack() {
   // Digital silence from the end of the show on.
   for (size_t n = FrameAt(kSilenceFromSeconds); n < frames; ++n) track.pcm.left[n] = track.pcm.right[n] = 0.0f;
   track.loudness = MeasureLoudness(track.pcm);
+  track.ceilingDb = ceilingDb;
   return track;
 }
+
+Soundtrack RenderSoundtrack() { return MasterSoundtrack(MixSoundtrack(), kCeilingDb); }
 
 }  // namespace music

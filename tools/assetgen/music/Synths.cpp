@@ -69,12 +69,13 @@ void RenderBass(StereoBuffer& out, const Score& score) {
   for (const Note& note : score.bass) {
     size_t start = FrameAt(note.time);
     size_t held = FrameAt(note.length);
-    size_t total = held + FrameAt(0.25);
+    double release = note.release > 0.0 ? note.release : 0.04;
+    size_t total = held + FrameAt(0.25 + release);
     SawOsc saw(Phase(index, 11));
     SineOsc sine;
     ++index;
     Svf filter;
-    Adsr amp(0.002, 0.5, 0.75, 0.04);
+    Adsr amp(0.002, 0.5, 0.75, release);
     Decay filterEnv(0.35);
     double inc = Inc(note.pitch);
     float drive = score.bassDrive.At(note.time);

@@ -27,6 +27,13 @@ double TempoMap::Seconds(double beat) const {
   return (static_cast<double>(anchors_[i].ms) + within * msPerBeat) / 1000.0;
 }
 
+int TempoMap::AnchorBeatBefore(double beat) const {
+  int found = 0;
+  for (int first : firstBeat_)
+    if (first <= beat + 1e-9) found = first;
+  return found;
+}
+
 int TempoMap::BeatOfAnchor(int64_t ms) const {
   for (size_t i = 0; i < anchors_.size(); ++i)
     if (anchors_[i].ms == ms) return firstBeat_[i];

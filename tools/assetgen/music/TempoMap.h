@@ -25,6 +25,8 @@ class TempoMap {
   double Seconds(double beat) const;
   // Global beat number of the anchor at `ms`; -1 when `ms` is no anchor.
   int BeatOfAnchor(int64_t ms) const;
+  // Global beat of the last anchor at or before `beat` (0 before the first).
+  int AnchorBeatBefore(double beat) const;
   // Tempo of the stretch that starts at anchor `index`.
   double Bpm(size_t index) const;
   const std::vector<TempoAnchor>& Anchors() const { return anchors_; }
