@@ -224,3 +224,24 @@ std::vector<std::uint32_t> DeviceTest::ReadDepthStencil(ID3D11Texture2D* texture
 }
 
 }  // namespace d3d11test
+
+namespace d3d11test {
+
+D3D11_RASTERIZER_DESC RasterDesc(D3D11_CULL_MODE cull, BOOL frontCounterClockwise) {
+  return {D3D11_FILL_SOLID, cull, frontCounterClockwise, 0, 0.0f, 0.0f, TRUE, FALSE, FALSE, TRUE};
+}
+
+D3D11_DEPTH_STENCIL_DESC DepthDesc(BOOL depth, D3D11_DEPTH_WRITE_MASK write, D3D11_COMPARISON_FUNC func) {
+  const D3D11_DEPTH_STENCILOP_DESC keep{D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_KEEP,
+                                        D3D11_COMPARISON_ALWAYS};
+  return {depth, write, func, FALSE, 0xff, 0xff, keep, keep};
+}
+
+D3D11_BLEND_DESC BlendDesc(BOOL enable, D3D11_BLEND src, D3D11_BLEND dst, D3D11_BLEND_OP op) {
+  D3D11_BLEND_DESC d{};
+  d.RenderTarget[0] = {enable, src, dst, op, D3D11_BLEND_ONE, D3D11_BLEND_ZERO, D3D11_BLEND_OP_ADD,
+                       D3D11_COLOR_WRITE_ENABLE_ALL};
+  return d;
+}
+
+}  // namespace d3d11test

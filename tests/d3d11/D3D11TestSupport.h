@@ -91,3 +91,10 @@ ShaderSpec ColorVertexShader();
 ShaderSpec ColorPixelShader();
 
 }  // namespace d3d11test
+
+namespace d3d11test {
+// State descriptions the tests vary from.
+D3D11_RASTERIZER_DESC RasterDesc(D3D11_CULL_MODE cull, BOOL frontCounterClockwise = FALSE);
+D3D11_DEPTH_STENCIL_DESC DepthDesc(BOOL depth, D3D11_DEPTH_WRITE_MASK write, D3D11_COMPARISON_FUNC func);
+D3D11_BLEND_DESC BlendDesc(BOOL enable, D3D11_BLEND src, D3D11_BLEND dst, D3D11_BLEND_OP op = D3D11_BLEND_OP_ADD);
+}  // namespace d3d11test
