@@ -1,7 +1,7 @@
 // Billboard geometry shader: each point becomes a quad that always faces the
-// camera. The centre goes to view space, the four corners are spread there
-// along the view's x and y axes by half the point's width and height, and
-// only then projected, so the sprite keeps its size in world units and shrinks
+// camera. The centre (in world space from the vertex stage) goes to view
+// space, the four corners are spread there along the view's x and y axes by
+// half the point's width and height, and only then projected, so the sprite keeps its size in world units and shrinks
 // with distance like the rest of the scene.
 //
 // Corners, as one triangle strip: top left, top right, bottom left, bottom
@@ -38,8 +38,7 @@ void Billboard_GS(point GeometryInput input[1], inout TriangleStream<PixelInput>
         return;
     }
 
-    float4 centre = mul(input[0].position, worldMatrix);
-    centre = mul(centre, viewMatrix);
+    float4 centre = mul(input[0].position, viewMatrix);
 
     const float2 corners[4] = { float2(-1.0f, 1.0f), float2(1.0f, 1.0f), float2(-1.0f, -1.0f), float2(1.0f, -1.0f) };
 

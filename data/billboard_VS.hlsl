@@ -1,8 +1,9 @@
 // Billboard vertex shader: the point-sprite effects (particle systems, curve
-// tracers) upload one vertex per point; this stage only hands each point on
-// to the geometry shader, which builds the camera-facing quad.
+// tracers) upload one vertex per point; this stage places the point in the
+// world and hands it on to the geometry shader, which builds the
+// camera-facing quad.
 //
-// Between the stages the point travels as POSITION (object space), TEXCOORD0
+// Between the stages the point travels as POSITION (world space), TEXCOORD0
 // (quad width and height) and COLOR0.
 
 cbuffer MatrixBuffer : register(b0)
@@ -29,7 +30,7 @@ struct GeometryInput
 GeometryInput Billboard_VS(VertexInput input)
 {
     GeometryInput output;
-    output.position = float4(input.position, 1.0f);
+    output.position = mul(float4(input.position, 1.0f), worldMatrix);
     output.size = input.size;
     output.color = input.color;
     return output;
