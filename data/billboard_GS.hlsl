@@ -1,8 +1,9 @@
 // Billboard geometry shader: each point becomes a quad that always faces the
 // camera. The centre (in world space from the vertex stage) goes to view
 // space, the four corners are spread there along the view's x and y axes by
-// half the point's width and height, and only then projected, so the sprite keeps its size in world units and shrinks
-// with distance like the rest of the scene.
+// half the point's width and height, and only then projected, so the sprite
+// keeps its size in world units and shrinks with distance like the rest of
+// the scene.
 //
 // Corners, as one triangle strip: top left, top right, bottom left, bottom
 // right; texture coordinates (0, 0) at the top left to (1, 1) at the bottom
