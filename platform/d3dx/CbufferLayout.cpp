@@ -49,34 +49,34 @@ std::uint32_t Std140Extent(const PackType& type) {
   return ElementSize(type);
 }
 
-std::string Check(const std::vector<PackMember>& members, const std::string& prefix) {
+LayoutProblem Check(const std::vector<PackMember>& members, const std::string& prefix) {
   const std::vector<std::uint32_t> hlsl = HlslOffsets(members);
   std::uint32_t glslEnd = 0;
   for (std::size_t i = 0; i < members.size(); ++i) {
     const PackMember& m = members[i];
     const std::string name = prefix + m.name;
     if (m.offset < glslEnd)
-      return "member '" + name + "' at byte " + std::to_string(m.offset) +
+      return {name, "member '" + name + "' at byte " + std::to_string(m.offset) +
              " shares the last register of the array, matrix or struct before it, which GLSL cannot express; "
-             "start it on a new 16-byte register";
+             "start it on a new 16-byte register"};
     glslEnd = m.offset + Std140Extent(m.type);
     if (m.offset != hlsl[i])
-      return "member '" + name + "' is at byte " + std::to_string(hlsl[i]) + " in HLSL but at byte " +
-             std::to_string(m.offset) + " in the generated code";
+      return {name, "member '" + name + "' is at byte " + std::to_string(hlsl[i]) + " in HLSL but at byte " +
+                        std::to_string(m.offset) + " in the generated code"};
     const std::uint32_t align = Std140Alignment(m.type);
     if (m.offset % align != 0)
-      return "member '" + name + "' at byte " + std::to_string(m.offset) +
+      return {name, "member '" + name + "' at byte " + std::to_string(m.offset) +
              " cannot be expressed in GLSL (it needs a multiple of " + std::to_string(align) +
-             "); start it on a new 16-byte register or pad before it";
+             "); start it on a new 16-byte register or pad before it"};
     if (!m.type.arraySizes.empty()) {
       const std::uint32_t stride = RoundUp(ElementSize(m.type), kRegister);
       if (m.arrayStride != stride)
-        return "member '" + name + "' has an element stride of " + std::to_string(stride) + " bytes in HLSL but " +
-               std::to_string(m.arrayStride) + " in the generated code";
+        return {name, "member '" + name + "' has an element stride of " + std::to_string(stride) +
+                          " bytes in HLSL but " + std::to_string(m.arrayStride) + " in the generated code"};
     }
     if (m.type.kind == PackType::Kind::Struct) {
-      std::string inner = Check(m.type.members, name + ".");
-      if (!inner.empty()) return inner;
+      LayoutProblem inner = Check(m.type.members, name + ".");
+      if (!inner.reason.empty()) return inner;
     }
   }
   return {};
@@ -116,6 +116,6 @@ std::uint32_t HlslBufferSize(const std::vector<PackMember>& members) {
   return RoundUp(offsets.back() + HlslPackedSize(members.back().type), kRegister);
 }
 
-std::string CheckCbufferLayout(const std::vector<PackMember>& members) { return Check(members, ""); }
+LayoutProblem CheckCbufferLayout(const std::vector<PackMember>& members) { return Check(members, ""); }
 
 }  // namespace d3dx

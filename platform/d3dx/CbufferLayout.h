@@ -48,9 +48,14 @@ std::vector<std::uint32_t> HlslOffsets(const std::vector<PackMember>& members);
 // Size of a whole cbuffer: the end of its last member rounded up to 16.
 std::uint32_t HlslBufferSize(const std::vector<PackMember>& members);
 
-// Compares the generated offsets with HLSL's and with what std140 can
-// express. Returns an empty string when they agree, else a one-line reason
-// naming the member (nested members as "outer.inner").
-std::string CheckCbufferLayout(const std::vector<PackMember>& members);
+// The first member whose generated offset differs from HLSL's or that std140
+// cannot place; both strings empty when the layout is sound.
+struct LayoutProblem {
+  std::string member;  // nested members as "outer.inner"
+  std::string reason;  // one line, naming the member
+};
+
+// Compares the generated offsets with HLSL's and with what std140 can express.
+LayoutProblem CheckCbufferLayout(const std::vector<PackMember>& members);
 
 }  // namespace d3dx

@@ -170,13 +170,13 @@ bool ReflectConstantBuffers(Translation& t, spvc_resources resources, shadercode
     std::size_t blockAt = 0;
     const int blockLine = LineOf(*t.source, cb.name, 0, &blockAt);
     if (!DescribeStruct(t, r.base_type_id, members, why)) return t.Fail("cbuffer '" + cb.name + "' " + why, blockLine);
-    why = CheckCbufferLayout(members);
-    if (!why.empty()) {
+    const LayoutProblem problem = CheckCbufferLayout(members);
+    if (!problem.reason.empty()) {
       // Point at the member's line when the source shows it.
-      const std::string memberName = why.substr(why.find('\'') + 1, why.find('\'', why.find('\'') + 1) - why.find('\'') - 1);
-      const std::string leaf = memberName.substr(memberName.rfind('.') == std::string::npos ? 0 : memberName.rfind('.') + 1);
+      const std::size_t dot = problem.member.rfind('.');
+      const std::string leaf = dot == std::string::npos ? problem.member : problem.member.substr(dot + 1);
       const int line = LineOf(*t.source, leaf, blockAt);
-      return t.Fail("cbuffer '" + cb.name + "' " + why, line > 0 ? line : blockLine);
+      return t.Fail("cbuffer '" + cb.name + "' " + problem.reason, line > 0 ? line : blockLine);
     }
     const std::vector<std::uint32_t> offsets = HlslOffsets(members);
     for (std::size_t m = 0; m < members.size(); ++m)
