@@ -14,7 +14,6 @@
 namespace music {
 namespace {
 
-constexpr int kPixelsPerSecond = 20;
 constexpr int kPlotHeight = 560;
 constexpr int kTop = 56;      // strip for the sync labels
 constexpr int kBottom = 28;   // strip for the time axis
@@ -31,9 +30,10 @@ void Colour(double x, unsigned char& r, unsigned char& g, unsigned char& b) {
 
 }  // namespace
 
-bool WriteSpectrogram(const StereoBuffer& pcm, const std::string& path, std::string& error) {
+bool WriteSpectrogram(const StereoBuffer& pcm, const std::string& path, std::string& error, double startMs,
+                      int pixelsPerSecond) {
   const double seconds = static_cast<double>(pcm.Frames()) / kSampleRate;
-  const int width = static_cast<int>(std::ceil(seconds * kPixelsPerSecond));
+  const int width = static_cast<int>(std::ceil(seconds * pixelsPerSecond));
   const int height = kTop + kPlotHeight + kBottom;
   std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> surface(
       cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height), cairo_surface_destroy);
@@ -42,8 +42,9 @@ bool WriteSpectrogram(const StereoBuffer& pcm, const std::string& path, std::str
     return false;
   }
 
-  // Spectrum columns: a Hann-windowed 4096-point FFT centred on each column.
-  const size_t size = 4096;
+  // Spectrum columns: a Hann-windowed FFT centred on each column, shorter
+  // for a zoomed excerpt so its beats stay apart.
+  const size_t size = pixelsPerSecond >= 100 ? 1024 : 4096;
   std::vector<double> window(size);
   for (size_t i = 0; i < size; ++i) window[i] = 0.5 - 0.5 * std::cos(2.0 * kPi * i / (size - 1));
   const double norm = 2.0 / (size * 0.5);  // a full-scale sine reads 0 dB
@@ -53,7 +54,7 @@ bool WriteSpectrogram(const StereoBuffer& pcm, const std::string& path, std::str
   std::fill(pixels, pixels + static_cast<size_t>(stride) * height, 0);
   std::vector<std::complex<double>> bins(size);
   for (int x = 0; x < width; ++x) {
-    long centre = static_cast<long>((x + 0.5) * kSampleRate / kPixelsPerSecond);
+    long centre = static_cast<long>((x + 0.5) * kSampleRate / pixelsPerSecond);
     for (size_t i = 0; i < size; ++i) {
       long n = centre - static_cast<long>(size / 2) + static_cast<long>(i);
       double v = 0.0;
@@ -78,7 +79,7 @@ bool WriteSpectrogram(const StereoBuffer& pcm, const std::string& path, std::str
 
   std::unique_ptr<cairo_t, void (*)(cairo_t*)> cr(cairo_create(surface.get()), cairo_destroy);
   cairo_t* c = cr.get();
-  auto X = [](double ms) { return ms / 1000.0 * kPixelsPerSecond; };
+  auto X = [&](double ms) { return (ms - startMs) / 1000.0 * pixelsPerSecond; };
   // Ramps as translucent bands, sync times as cyan lines with labels.
   for (const auto& [from, to] : RampsMs()) {
     cairo_set_source_rgba(c, 0.3, 0.6, 1.0, 0.22);
@@ -102,7 +103,8 @@ bool WriteSpectrogram(const StereoBuffer& pcm, const std::string& path, std::str
   }
   // Time axis every 10 s, and frequency marks.
   cairo_set_source_rgb(c, 0.85, 0.85, 0.85);
-  for (int s = 0; s <= static_cast<int>(seconds); s += 10) {
+  const int every = pixelsPerSecond >= 100 ? 1 : 10;
+  for (int s = static_cast<int>(std::ceil(startMs / 1000.0)); s <= startMs / 1000.0 + seconds; s += every) {
     cairo_move_to(c, X(s * 1000.0) + 2, kTop + kPlotHeight + 18);
     cairo_show_text(c, (std::to_string(s) + " s").c_str());
   }
