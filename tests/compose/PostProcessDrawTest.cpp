@@ -1,0 +1,295 @@
+// The post-process wrapper on the headless device: the words and the curve
+// table it uploads, and what its modes draw (the plain draw's fade and flash,
+// the downsample's box filter, the blur's kernel, the section looks).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "app/Timer.h"
+#include "fx/SpriteGeometry.h"
+#include "gfx/CurveTable.h"
+#include "gfx/PostProcessShader.h"
+#include "gfx/RenderTexture.h"
+#include "platform/crt/Rand.h"
+#include "tests/d3d11/D3D11TestSupport.h"
+
+namespace {
+
+using d3d11test::Float4;
+
+class PostProcessDrawTest : public d3d11test::DeviceTest {
+ protected:
+  void SetUp() override {
+    DeviceTest::SetUp();
+    ASSERT_TRUE(shader.Initialize(nullptr, device, context, &timer));
+  }
+  void TearDown() override {
+    shader.Shutdown();
+    for (RenderTexture& t : textures) t.Shutdown();
+    DeviceTest::TearDown();
+  }
+
+  RenderTexture& Texture(int width, int height) {
+    textures.emplace_back();
+    EXPECT_TRUE(textures.back().Initialize(device, width, height));
+    return textures.back();
+  }
+
+  // Fills a float texture texel by texel.
+  void Fill(RenderTexture& target, const std::vector<Float4>& texels) {
+    context->UpdateSubresource(target.texture, 0, nullptr, texels.data(),
+                               static_cast<UINT>(target.width * sizeof(Float4)), 0);
+  }
+
+  // Draws a quad over the whole of `target` with `record`, sampling `source`.
+  void Draw(RenderTexture& target, ID3D11ShaderResourceView* source, PostProcessRecord record,
+            ID3D11BlendState* blend = nullptr) {
+    QuadVertex vertices[kSpriteVertexCount];
+    const float colour[4] = {0, 0, 0, 0};
+    BuildSpriteVertices(FullScreenCorners(), colour, target.width, target.height, vertices);
+    const UINT indices[6] = {0, 1, 2, 3, 4, 5};
+    ID3D11Buffer* vb = Buffer(sizeof(vertices), D3D11_USAGE_DEFAULT, D3D11_BIND_VERTEX_BUFFER, vertices);
+    ID3D11Buffer* ib = Buffer(sizeof(indices), D3D11_USAGE_DEFAULT, D3D11_BIND_INDEX_BUFFER, indices);
+    const UINT stride = kQuadVertexStride, offset = 0;
+    context->IASetVertexBuffers(0, 1, &vb, &stride, &offset);
+    context->IASetIndexBuffer(ib, DXGI_FORMAT_R32_UINT, 0);
+    context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    const FLOAT factor[4] = {0, 0, 0, 0};
+    context->OMSetBlendState(blend, factor, 0xFFFFFFFFu);
+    target.Bind(context, nullptr);
+    D3DXMATRIX identity, ortho;
+    D3DXMatrixIdentity(&identity);
+    D3DXMatrixOrthoLH(&ortho, static_cast<float>(target.width), static_cast<float>(target.height), 1.0f,
+                      10000.0f);
+    if (record.screenWidth == 0) record.screenWidth = record.curveCount = target.width;
+    ASSERT_TRUE(shader.SetParameters(source, record, identity, identity, ortho));
+    shader.Render(6);
+  }
+
+  std::vector<std::uint8_t> ReadBytes(ID3D11Buffer* buffer, UINT size) {
+    ID3D11Buffer* staging = nullptr;
+    D3D11_BUFFER_DESC desc{size, D3D11_USAGE_STAGING, 0, D3D11_CPU_ACCESS_READ, 0, 0};
+    EXPECT_EQ(device->CreateBuffer(&desc, nullptr, &staging), S_OK);
+    context->CopyResource(staging, buffer);
+    D3D11_MAPPED_SUBRESOURCE mapped{};
+    std::vector<std::uint8_t> bytes(size);
+    EXPECT_EQ(context->Map(staging, 0, D3D11_MAP_READ, 0, &mapped), S_OK);
+    if (mapped.pData) std::memcpy(bytes.data(), mapped.pData, size);
+    context->Unmap(staging, 0);
+    staging->Release();
+    return bytes;
+  }
+
+  static PostProcessRecord Plain(int mode, bool textured, bool fading = false, float fade = 0.0f, bool flag = false) {
+    PostProcessRecord r{};
+    r.mode = mode;
+    r.textured = textured;
+    r.fading = fading;
+    r.fadeValue = fade;
+    r.shaderFlag = flag;
+    return r;
+  }
+
+  ID3D11BlendState* AlphaBlend() {
+    D3D11_BLEND_DESC desc = d3d11test::BlendDesc(TRUE, D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA);
+    ID3D11BlendState* state = nullptr;
+    EXPECT_EQ(device->CreateBlendState(&desc, &state), S_OK);
+    owned.push_back(state);
+    return state;
+  }
+
+  Timer timer;
+  PostProcessShader shader;
+  std::deque<RenderTexture> textures;
+};
+
+TEST_F(PostProcessDrawTest, UploadsTheParameterWordsWithItsOwnClock) {
+  timer.elapsedMs = 0x1'0000'1234;  // only the low 32 bits travel
+  RenderTexture& target = Texture(64, 32);
+  PostProcessRecord r = Plain(11, true, true, 0.75f, true);
+  r.screenWidth = 64;
+  r.curveCount = 64;
+  r.elapsedMs = 77;
+  Draw(target, nullptr, r);
+  const std::vector<std::uint8_t> bytes = ReadBytes(shader.paramsBuffer, 48);
+  std::int32_t words[12];
+  std::memcpy(words, bytes.data(), 48);
+  float fade;
+  std::memcpy(&fade, &words[3], 4);
+  EXPECT_EQ(words[0], 11);
+  EXPECT_EQ(words[1], 1);
+  EXPECT_EQ(words[2], 1);
+  EXPECT_EQ(fade, 0.75f);
+  EXPECT_EQ(words[4], 1);
+  EXPECT_EQ(words[5], 0);
+  EXPECT_EQ(words[6], 64);
+  EXPECT_EQ(words[7], 64);
+  EXPECT_EQ(words[8], 0x1234);
+  for (int i = 9; i < 12; ++i) EXPECT_EQ(words[i], 0) << i;
+}
+
+TEST_F(PostProcessDrawTest, UploadsTheCurveTableOfThisDraw) {
+  RenderTexture& target = Texture(40, 8);
+  PostProcessRecord r = Plain(0, false);
+  r.screenWidth = r.curveCount = 40;
+  r.elapsedMs = 1500;
+  crt::srand(1337);
+  Draw(target, nullptr, r);
+  std::vector<CurveEntry> expected(kCurveTableEntries);
+  crt::srand(1337);
+  ComputeCurveTable(expected.data(), 40, 1500);
+  const std::vector<std::uint8_t> bytes = ReadBytes(shader.curveBuffer, kCurveTableBytes);
+  std::vector<CurveEntry> uploaded(kCurveTableEntries);
+  std::memcpy(uploaded.data(), bytes.data(), kCurveTableBytes);
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(uploaded[i].x, expected[i].x) << i;
+    EXPECT_EQ(uploaded[i].w, expected[i].w) << i;
+  }
+  EXPECT_GT(uploaded[0].x, uploaded[39].x);
+}
+
+TEST_F(PostProcessDrawTest, AWidthBeyondTheTableIsClamped) {
+  RenderTexture& target = Texture(16, 4);
+  PostProcessRecord r = Plain(11, false);
+  r.screenWidth = r.curveCount = 6000;
+  r.elapsedMs = 2000;
+  crt::srand(9);
+  Draw(target, nullptr, r);
+  // 4096 values drawn, no more.
+  crt::srand(9);
+  for (int i = 0; i < 4096; ++i) crt::rand();
+  const int next = crt::rand();
+  crt::srand(9);
+  Draw(target, nullptr, r);
+  crt::srand(9);
+  for (int i = 0; i < 4096; ++i) crt::rand();
+  EXPECT_EQ(crt::rand(), next);
+}
+
+TEST_F(PostProcessDrawTest, PlainDrawFlashAndFade) {
+  RenderTexture& target = Texture(16, 16);
+  RenderTexture& source = Texture(16, 16);
+  const FLOAT black[4] = {0, 0, 0, 1};
+  const FLOAT picture[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+  source.Clear(context, nullptr, picture);
+  ID3D11BlendState* alpha = AlphaBlend();
+  struct Case {
+    const char* what;
+    PostProcessRecord record;
+    bool blended;
+    Float4 expected;
+  };
+  const Case cases[] = {
+      {"opaque copy", Plain(0, true), false, {0.2f, 0.4f, 0.6f, 1.0f}},
+      {"textured at half fade", Plain(0, true, true, 0.5f), true, {0.1f, 0.2f, 0.3f}},
+      {"flash at half", Plain(0, false, true, 0.5f), true, {0.5f, 0.5f, 0.5f}},
+      {"flash above 1 is full white", Plain(0, false, true, 1.5f), true, {1.0f, 1.0f, 1.0f}},
+      {"overlay burns above 1", Plain(0, true, true, 2.0f, true), true, {0.75f, 1.15f, 1.55f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    target.Clear(context, nullptr, black);
+    Draw(target, source.shaderResourceView, c.record, c.blended ? alpha : nullptr);
+    const std::vector<Float4> pixels = ReadFloat4(target.texture);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(pixels[8 * 16 + 8][k], c.expected[k], 2e-3) << k;
+    if (!c.blended) {
+      EXPECT_NEAR(pixels[0][3], c.expected[3], 1e-4);
+    }
+  }
+}
+
+TEST_F(PostProcessDrawTest, DownsampleIsABoxFilterOverTheCoveredTexels) {
+  RenderTexture& source = Texture(8, 8);
+  RenderTexture& quarter = Texture(2, 2);
+  std::vector<Float4> texels(64);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) texels[y * 8 + x] = {0.01f * x, 0.02f * y, (x + y) % 2 ? 0.2f : 0.0f, 1.0f};
+  }
+  Fill(source, texels);
+  Draw(quarter, source.shaderResourceView, Plain(13, true));
+  const std::vector<Float4> out = ReadFloat4(quarter.texture);
+  for (int by = 0; by < 2; ++by) {
+    for (int bx = 0; bx < 2; ++bx) {
+      Float4 mean{};
+      for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+          for (int k = 0; k < 3; ++k) mean[k] += texels[(by * 4 + y) * 8 + bx * 4 + x][k] / 16.0f;
+        }
+      }
+      // Dark texels: no highlight lift, no bright-pass alpha.
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(out[by * 2 + bx][k], mean[k], 1e-4) << bx << by << k;
+      EXPECT_NEAR(out[by * 2 + bx][3], 0.0f, 1e-4);
+    }
+  }
+}
+
+TEST_F(PostProcessDrawTest, BlurPassesSpreadAlongTheirAxisOnly) {
+  RenderTexture& source = Texture(21, 21);
+  RenderTexture& target = Texture(21, 21);
+  std::vector<Float4> texels(21 * 21, Float4{0, 0, 0, 0});
+  texels[10 * 21 + 10] = {1, 1, 1, 1};
+  Fill(source, texels);
+  for (int mode : {9, 10}) {
+    SCOPED_TRACE(mode);
+    Draw(target, source.shaderResourceView, Plain(mode, true));
+    const std::vector<Float4> out = ReadFloat4(target.texture);
+    float along = 0.0f, across = 0.0f;
+    for (int i = 0; i < 21; ++i) {
+      along += mode == 9 ? out[10 * 21 + i][0] : out[i * 21 + 10][0];
+      if (i != 10) across += mode == 9 ? out[i * 21 + 10][0] : out[10 * 21 + i][0];
+    }
+    EXPECT_NEAR(along, 1.0f, 1e-3);  // the kernel keeps the energy
+    EXPECT_NEAR(across, 0.0f, 1e-6);
+    const float centre = out[10 * 21 + 10][0];
+    const float next = mode == 9 ? out[10 * 21 + 11][0] : out[11 * 21 + 10][0];
+    const float prev = mode == 9 ? out[10 * 21 + 9][0] : out[9 * 21 + 10][0];
+    EXPECT_NEAR(next, prev, 1e-5);
+    EXPECT_GT(centre, next);
+    EXPECT_GT(next, 0.1f);
+  }
+}
+
+TEST_F(PostProcessDrawTest, SectionLooksAreDistinctAndNoneACopy) {
+  const int size = 48;
+  RenderTexture& source = Texture(size, size);
+  RenderTexture& target = Texture(size, size);
+  std::vector<Float4> texels(size * size);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const bool spot = (x - 30) * (x - 30) + (y - 18) * (y - 18) < 36;
+      texels[y * size + x] = {x / float(size), 0.3f + 0.4f * y / float(size), spot ? 1.0f : 0.15f, 1.0f};
+    }
+  }
+  Fill(source, texels);
+  timer.elapsedMs = 70000;
+  std::vector<std::vector<Float4>> looks;
+  const int modes[] = {0, 4, 6, 8, 11, 15, 16};
+  for (int mode : modes) {
+    PostProcessRecord r = Plain(mode, true);
+    r.elapsedMs = 70000;
+    crt::srand(5);
+    Draw(target, source.shaderResourceView, r);
+    looks.push_back(ReadFloat4(target.texture));
+  }
+  for (size_t a = 0; a < looks.size(); ++a) {
+    for (const Float4& p : looks[a]) {
+      for (int k = 0; k < 4; ++k) ASSERT_TRUE(std::isfinite(p[k])) << modes[a];
+    }
+    for (size_t b = 0; b < a; ++b) {
+      double diff = 0.0;
+      for (size_t i = 0; i < looks[a].size(); ++i) {
+        for (int k = 0; k < 3; ++k) diff += std::fabs(looks[a][i][k] - looks[b][i][k]);
+      }
+      EXPECT_GT(diff / (looks[a].size() * 3), 0.01) << "modes " << modes[a] << " and " << modes[b];
+    }
+  }
+  // Mode 0 is the plain copy the others are compared with.
+  for (size_t i = 0; i < texels.size(); ++i) {
+    for (int k = 0; k < 3; ++k) ASSERT_NEAR(looks[0][i][k], texels[i][k], 1e-4);
+  }
+}
+
+}  // namespace
