@@ -20,7 +20,7 @@ GLenum Topology(D3D11_PRIMITIVE_TOPOLOGY t) {
     case D3D11_PRIMITIVE_TOPOLOGY_LINESTRIP_ADJ: return GL_LINE_STRIP_ADJACENCY;
     case D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST_ADJ: return GL_TRIANGLES_ADJACENCY;
     case D3D11_PRIMITIVE_TOPOLOGY_TRIANGLESTRIP_ADJ: return GL_TRIANGLE_STRIP_ADJACENCY;
-    default: return 0;
+    default: return kNoTopology;
   }
 }
 
@@ -90,7 +90,7 @@ void D3D11DeviceContext::ReleaseAll() {
   indexType_ = GL_UNSIGNED_SHORT;
   indexSize_ = 2;
   indexOffset_ = 0;
-  topology_ = 0;
+  topology_ = kNoTopology;
   Hold(rasterizer_, static_cast<D3D11RasterizerState*>(nullptr));
   viewportCount_ = scissorCount_ = 0;
   for (auto& t : targets_) Hold(t, static_cast<D3D11RenderTargetView*>(nullptr));
@@ -208,7 +208,7 @@ void ID3D11DeviceContext::IASetIndexBuffer(ID3D11Buffer* buffer, DXGI_FORMAT for
 
 void ID3D11DeviceContext::IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY topology) {
   GLenum mode = d3d11::Topology(topology);
-  if (!mode && topology != D3D11_PRIMITIVE_TOPOLOGY_UNDEFINED)
+  if (mode == d3d11::kNoTopology && topology != D3D11_PRIMITIVE_TOPOLOGY_UNDEFINED)
     d3d11::Warn("IASetPrimitiveTopology", "topology %u is not supported", unsigned(topology));
   Self(this).topology_ = mode;
 }

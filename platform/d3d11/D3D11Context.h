@@ -22,6 +22,8 @@ constexpr UINT kConstantSlots = D3D11_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUN
 constexpr UINT kResourceSlots = D3D11_COMMONSHADER_INPUT_RESOURCE_SLOT_COUNT;
 constexpr UINT kSamplerSlots = D3D11_COMMONSHADER_SAMPLER_SLOT_COUNT;
 constexpr UINT kVertexSlots = D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT;
+// GL_POINTS is 0, so an unset topology needs a value of its own.
+constexpr GLenum kNoTopology = 0xffffffffu;
 
 class D3D11DeviceContext final : public ID3D11DeviceContext {
  public:
@@ -63,6 +65,9 @@ class D3D11DeviceContext final : public ID3D11DeviceContext {
   void ReleaseAll();
   // Binds the recorded render targets now (clears through them).
   GLuint BindFramebuffer();
+  // True when every bound view is at least width x height, so that a clear
+  // through the bound framebuffer covers a view of that size whole.
+  bool BoundViewsCover(std::uint32_t width, std::uint32_t height) const;
 
   enum : std::uint32_t {
     kDirtyPipeline = 1u << 0,
@@ -87,7 +92,7 @@ class D3D11DeviceContext final : public ID3D11DeviceContext {
   GLenum indexType_ = GL_UNSIGNED_SHORT;
   UINT indexSize_ = 2;
   UINT indexOffset_ = 0;
-  GLenum topology_ = 0;  // 0: undefined
+  GLenum topology_ = kNoTopology;
   D3D11RasterizerState* rasterizer_ = nullptr;
   D3D11_VIEWPORT viewports_[kMaxViewports] = {};
   UINT viewportCount_ = 0;

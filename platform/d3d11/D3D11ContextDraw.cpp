@@ -19,6 +19,16 @@ GLuint D3D11DeviceContext::BindFramebuffer() {
   return framebuffer_;
 }
 
+bool D3D11DeviceContext::BoundViewsCover(std::uint32_t width, std::uint32_t height) const {
+  for (UINT i = 0; i < targetCount_; ++i)
+    if (const D3D11RenderTargetView* t = targets_[i])
+      if (t->texture->MipWidth(t->mip) < width || t->texture->MipHeight(t->mip) < height) return false;
+  if (depthView_ && (depthView_->texture->MipWidth(depthView_->mip) < width ||
+                     depthView_->texture->MipHeight(depthView_->mip) < height))
+    return false;
+  return true;
+}
+
 void D3D11DeviceContext::ApplyRasterizer() {
   ApplyRasterizerState(device_->State(), rasterizer_ ? *rasterizer_ : *defaultRasterizer_);
 }
@@ -137,7 +147,7 @@ void D3D11DeviceContext::ApplyResources(int stage) {
 
 bool D3D11DeviceContext::Prepare() {
   device_->MakeCurrent();
-  if (!topology_ || !stages_[0].shader) return false;
+  if (topology_ == kNoTopology || !stages_[0].shader) return false;
   // A single-sampled target only has sample 0.
   if ((sampleMask_ & 1u) == 0) return false;
   if (!BindFramebuffer()) return false;

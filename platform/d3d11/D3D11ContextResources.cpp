@@ -20,10 +20,12 @@ D3D11_RESOURCE_DIMENSION TypeOf(ID3D11Resource* resource) {
 }
 
 // The framebuffer and draw-buffer index to clear a colour view through: the
-// bound framebuffer when the view is one of its targets (a software GL then
-// folds the clear into its next pass), else the view's own.
+// bound framebuffer when the view is one of its targets and no smaller view
+// shrinks its area (a software GL then folds the clear into its next pass),
+// else the view's own.
 GLuint ClearTarget(D3D11DeviceContext& c, const d3d11::D3D11RenderTargetView& view, GLint* drawBuffer) {
-  for (UINT i = 0; i < c.targetCount_; ++i)
+  const bool covered = c.BoundViewsCover(view.texture->MipWidth(view.mip), view.texture->MipHeight(view.mip));
+  for (UINT i = 0; covered && i < c.targetCount_; ++i)
     if (c.targets_[i] == &view) {
       GLuint fbo = c.BindFramebuffer();
       if (fbo) {
@@ -59,7 +61,7 @@ void ID3D11DeviceContext::ClearDepthStencilView(ID3D11DepthStencilView* view, UI
   auto& v = *d3d11::D3D11DepthStencilView::From(view);
   c.device_->MakeCurrent();
   GLuint fbo = v.clearFramebuffer;
-  if (c.depthView_ == &v) {
+  if (c.depthView_ == &v && c.BoundViewsCover(v.texture->MipWidth(v.mip), v.texture->MipHeight(v.mip))) {
     GLuint bound = c.BindFramebuffer();
     if (bound) fbo = bound;
   }
