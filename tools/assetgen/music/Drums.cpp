@@ -49,26 +49,54 @@ std::vector<Hit> MergeHits(std::vector<Hit> hits) {
   return merged;
 }
 
-void RenderKick(StereoBuffer& out, const std::vector<Hit>& hits) {
-  const size_t length = FrameAt(0.42);
+namespace {
+
+// A sine whose pitch falls from a knock to its body, over a burst of
+// filtered noise, saturated: the kick and the sub boom are both this shape.
+struct SweptShot {
+  double seconds;
+  double bodyHz, sweepHz, sweepTime, knockHz, knockTime;  // pitch: body + two falling terms
+  double bodyDecay;                                        // amplitude time constant
+  bool noiseHighPass;                                      // click (high) or thump (low)
+  float noiseCutoff;
+  double noiseDecay;
+  float noiseLevel;
+  size_t attackFrames;
+  float drive, level;
+  size_t tailFade;
+  uint32_t salt;
+};
+
+void RenderSweptShots(StereoBuffer& out, const std::vector<Hit>& hits, const SweptShot& p) {
+  const size_t length = FrameAt(p.seconds);
   uint32_t index = 0;
   for (const Hit& h : MergeHits(hits)) {
     size_t start = FrameAt(h.time);
-    Noise noise(Hash(index++, 1));
-    OnePole clickFilter;
-    clickFilter.Set(2500.0f);
+    Noise noise(Hash(index++, p.salt));
+    OnePole filter;
+    filter.Set(p.noiseCutoff);
     double phase = 0.0;
     for (size_t n = 0; n < length; ++n) {
       double t = static_cast<double>(n) / kSampleRate;
-      // Pitch falls fast from the beater's knock to the body's 46 Hz.
-      double hz = 46.0 + 120.0 * std::exp(-t / 0.032) + 300.0 * std::exp(-t / 0.0025);
+      double hz = p.bodyHz + p.sweepHz * std::exp(-t / p.sweepTime) + p.knockHz * std::exp(-t / p.knockTime);
       phase += hz / kSampleRate;
-      float body = static_cast<float>(std::sin(2.0 * kPi * phase) * std::exp(-t / 0.16));
-      float click = clickFilter.High(noise.Next()) * static_cast<float>(std::exp(-t / 0.0035)) * 0.6f;
-      float v = SoftClip(1.5f * (body + click)) * 0.85f * h.velocity * TailFade(n, length, 400);
+      float body = static_cast<float>(std::sin(2.0 * kPi * phase) * std::exp(-t / p.bodyDecay));
+      float raw = noise.Next();
+      float burst = (p.noiseHighPass ? filter.High(raw) : filter.Low(raw)) *
+                    static_cast<float>(std::exp(-t / p.noiseDecay)) * p.noiseLevel;
+      float attack = n < p.attackFrames ? static_cast<float>(n) / static_cast<float>(p.attackFrames) : 1.0f;
+      float v = SoftClip(p.drive * (body + burst)) * attack * p.level * h.velocity * TailFade(n, length, p.tailFade);
       out.Add(start + n, v, v);
     }
   }
+}
+
+}  // namespace
+
+void RenderKick(StereoBuffer& out, const std::vector<Hit>& hits) {
+  // Pitch falls fast from the beater's knock to the body's 46 Hz.
+  RenderSweptShots(out, hits, {0.42, 46.0, 120.0, 0.032, 300.0, 0.0025, 0.16, true, 2500.0f, 0.0035, 0.6f, 0, 1.5f,
+                               0.85f, 400, 1});
 }
 
 void RenderSnare(StereoBuffer& out, const std::vector<Hit>& hits) {
@@ -213,25 +241,9 @@ void RenderReverseCrash(StereoBuffer& out, const std::vector<Hit>& hits) {
 }
 
 void RenderBoom(StereoBuffer& out, const std::vector<Hit>& hits) {
-  const size_t length = FrameAt(2.2);
-  uint32_t index = 0;
-  for (const Hit& h : MergeHits(hits)) {
-    size_t start = FrameAt(h.time);
-    Noise noise(Hash(index++, 10));
-    OnePole thump;
-    thump.Set(700.0f);
-    double phase = 0.0;
-    for (size_t n = 0; n < length; ++n) {
-      double t = static_cast<double>(n) / kSampleRate;
-      double hz = 38.0 + 42.0 * std::exp(-t / 0.22);
-      phase += hz / kSampleRate;
-      float attack = n < 20 ? static_cast<float>(n) / 20.0f : 1.0f;
-      float sub = static_cast<float>(std::sin(2.0 * kPi * phase) * std::exp(-t / 0.55));
-      float dull = thump.Low(noise.Next()) * static_cast<float>(std::exp(-t / 0.09)) * 1.6f;
-      float v = SoftClip(1.3f * (sub + dull)) * attack * 0.7f * h.velocity * TailFade(n, length, 4000);
-      out.Add(start + n, v, v);
-    }
-  }
+  // A slow fall to 38 Hz over a dull low-passed thump.
+  RenderSweptShots(out, hits, {2.2, 38.0, 42.0, 0.22, 0.0, 1.0, 0.55, false, 700.0f, 0.09, 1.6f, 20, 1.3f, 0.7f,
+                               4000, 10});
 }
 
 }  // namespace music
