@@ -13,14 +13,16 @@ namespace d3dxtest {
 
 class ShaderFolder {
  public:
-  ShaderFolder() {
+  // Copies the .hlsl files of `source` (relative to the repository root).
+  explicit ShaderFolder(const char* source = "tests/d3dx/shaders") {
     previous = std::filesystem::current_path();
-    const std::filesystem::path shaders = previous / "tests" / "d3dx" / "shaders";
+    const std::filesystem::path shaders = previous / source;
     root = std::filesystem::temp_directory_path() / ("tessary-d3dx-" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "data");
     for (const auto& entry : std::filesystem::directory_iterator(shaders))
-      std::filesystem::copy_file(entry.path(), root / "data" / entry.path().filename());
+      if (entry.is_regular_file() && entry.path().extension() == ".hlsl")
+        std::filesystem::copy_file(entry.path(), root / "data" / entry.path().filename());
     std::filesystem::current_path(root);
   }
   ~ShaderFolder() {
