@@ -1,0 +1,46 @@
+#include "scene/SceneLibrary.h"
+
+#include "platform/win32/MessageBox.h"
+#include "scene/C4eFormat.h"
+#include "scene/C4eReader.h"
+#include "scene/DataFile.h"
+#include "scene/SceneTextures.h"
+
+bool SceneLibrary::Load(const std::wstring& name) {
+  auto scene = std::make_unique<Scene>();
+  currentScene = scene.get();
+  fileName = name;
+
+  std::vector<std::wstring> messages;
+  std::vector<std::uint8_t> bytes;
+  bool read = false;
+  if (!ReadDataFile(fileName, bytes))
+    messages.emplace_back(c4e::kMsgOpenFile);
+  else
+    read = ReadC4eScene(bytes.data(), bytes.size(), *scene, CacheTextureLoader(textureCache), messages);
+  currentScene = nullptr;
+  if (!read) {
+    for (const std::wstring& message : messages)
+      MessageBoxW(window, message.c_str(), fileName.c_str(), MB_OK | MB_ICONERROR);
+    return false;
+  }
+
+  scene->LinkMaterials();
+  scene->SortTransparentLast();
+  for (auto& object : scene->polyobjects) {
+    if (object->isNull) continue;
+    scene->totalVertices += object->vertexCount;
+    scene->totalFaces += object->faceCount;
+    // A failed buffer creation leaves the object without buffers; drawing
+    // skips it and the load still succeeds.
+    object->BuildMesh(device, context);
+  }
+  scene->ComputeDuration();
+  scenes.push_back(std::move(scene));
+  return true;
+}
+
+void SceneLibrary::Shutdown() {
+  scenes.clear();
+  currentScene = nullptr;
+}
