@@ -1,0 +1,58 @@
+#include "fx/BillboardShader.h"
+
+#include <iterator>
+
+namespace {
+
+const D3D11_INPUT_ELEMENT_DESC kLayout[] = {
+    {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
+    {"SIZE", 0, DXGI_FORMAT_R32G32_FLOAT, 0, D3D11_APPEND_ALIGNED_ELEMENT, D3D11_INPUT_PER_VERTEX_DATA, 0},
+    {"COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, D3D11_APPEND_ALIGNED_ELEMENT, D3D11_INPUT_PER_VERTEX_DATA, 0},
+};
+
+}  // namespace
+
+bool BillboardShader::Initialize() {
+  ShaderFiles files;
+  files.vertexFile = L"data\\billboard_VS.hlsl";
+  files.vertexEntry = "Billboard_VS";
+  files.geometryFile = L"data\\billboard_GS.hlsl";
+  files.geometryEntry = "Billboard_GS";
+  files.pixelFile = L"data\\billboard_PS.hlsl";
+  files.pixelEntry = "Billboard_PS";
+  if (!CreateShaders(files, kLayout, static_cast<UINT>(std::size(kLayout)))) return false;
+  if (!CreateMatrixBuffer()) return false;
+
+  D3D11_SAMPLER_DESC sampler{};
+  sampler.Filter = D3D11_FILTER_MIN_MAG_MIP_LINEAR;
+  sampler.AddressU = D3D11_TEXTURE_ADDRESS_CLAMP;
+  sampler.AddressV = D3D11_TEXTURE_ADDRESS_CLAMP;
+  sampler.AddressW = D3D11_TEXTURE_ADDRESS_CLAMP;
+  sampler.MipLODBias = 0.0f;
+  sampler.MaxAnisotropy = 1;
+  sampler.ComparisonFunc = D3D11_COMPARISON_ALWAYS;
+  sampler.MinLOD = 0.0f;
+  sampler.MaxLOD = D3D11_FLOAT32_MAX;
+  return device->CreateSamplerState(&sampler, &samplerState) >= 0;
+}
+
+bool BillboardShader::SetParameters(D3DXMATRIX world, D3DXMATRIX view, D3DXMATRIX projection,
+                                    ID3D11ShaderResourceView* texture) {
+  if (!UploadMatrices(world, view, projection)) return false;
+  context->VSSetConstantBuffers(0, 1, &matrixBuffer);
+  context->GSSetConstantBuffers(0, 1, &matrixBuffer);
+  context->PSSetShaderResources(0, 1, &texture);
+  return true;
+}
+
+void BillboardShader::Render(int vertexCount) {
+  context->IASetInputLayout(inputLayout);
+  context->VSSetShader(vertexShader, nullptr, 0);
+  context->GSSetShader(geometryShader, nullptr, 0);
+  context->PSSetShader(pixelShader, nullptr, 0);
+  context->PSSetSamplers(0, 1, &samplerState);
+  context->Draw(static_cast<UINT>(vertexCount > 0 ? vertexCount : 0), 0);
+  context->GSSetShader(nullptr, nullptr, 0);
+}
+
+void BillboardShader::Shutdown() { ReleaseSharedMembers(); }

@@ -1,0 +1,72 @@
+#include "fx/InstanceShader.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "fx/EffectBuffers.h"
+
+namespace {
+
+const D3D11_INPUT_ELEMENT_DESC kLayout[] = {
+    {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
+    {"NORMAL", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, D3D11_APPEND_ALIGNED_ELEMENT, D3D11_INPUT_PER_VERTEX_DATA, 0},
+    {"COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, D3D11_APPEND_ALIGNED_ELEMENT, D3D11_INPUT_PER_VERTEX_DATA, 0},
+    {"INSTANCEPOS", 0, DXGI_FORMAT_R32G32B32_FLOAT, 1, 0, D3D11_INPUT_PER_INSTANCE_DATA, 1},
+    {"INSTANCECOL", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 1, D3D11_APPEND_ALIGNED_ELEMENT,
+     D3D11_INPUT_PER_INSTANCE_DATA, 1},
+    {"INSTANCESCALE", 0, DXGI_FORMAT_R32G32B32_FLOAT, 1, D3D11_APPEND_ALIGNED_ELEMENT,
+     D3D11_INPUT_PER_INSTANCE_DATA, 1},
+};
+
+bool CreateConstantBuffer(ID3D11Device* device, UINT bytes, ID3D11Buffer** buffer) {
+  D3D11_BUFFER_DESC desc{};
+  desc.ByteWidth = bytes;
+  desc.Usage = D3D11_USAGE_DYNAMIC;
+  desc.BindFlags = D3D11_BIND_CONSTANT_BUFFER;
+  desc.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
+  return device->CreateBuffer(&desc, nullptr, buffer) >= 0;
+}
+
+}  // namespace
+
+bool InstanceShader::Initialize() {
+  ShaderFiles files;
+  files.vertexFile = L"data\\instance_VS.hlsl";
+  files.vertexEntry = "Instance_VS";
+  files.pixelFile = L"data\\instance_PS.hlsl";
+  files.pixelEntry = "Instance_PS";
+  if (!CreateShaders(files, kLayout, static_cast<UINT>(std::size(kLayout)))) return false;
+  if (!CreateMatrixBuffer()) return false;
+  return CreateConstantBuffer(device, sizeof(LightBuffer), &lightBuffer);
+}
+
+bool InstanceShader::SetParameters(D3DXMATRIX world, D3DXMATRIX view, D3DXMATRIX projection) {
+  if (!UploadMatrices(world, view, projection)) return false;
+  context->VSSetConstantBuffers(0, 1, &matrixBuffer);
+
+  D3D11_MAPPED_SUBRESOURCE mapped{};
+  if (context->Map(lightBuffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped) < 0) return false;
+  LightBuffer light{};
+  light.lightColor = D3DXVECTOR3(1.0f, 1.0f, 1.0f);
+  const D3DXVECTOR3 direction(-500.0f, -500.0f, 500.0f);
+  D3DXVec3Normalize(&light.lightDirection, &direction);
+  std::memcpy(mapped.pData, &light, sizeof(light));
+  context->Unmap(lightBuffer, 0);
+  context->PSSetConstantBuffers(0, 1, &lightBuffer);
+  return true;
+}
+
+bool InstanceShader::Render(int vertexCount, int instanceCount, D3DXMATRIX world, D3DXMATRIX view,
+                            D3DXMATRIX projection) {
+  if (!SetParameters(world, view, projection)) return false;
+  context->IASetInputLayout(inputLayout);
+  context->VSSetShader(vertexShader, nullptr, 0);
+  context->PSSetShader(pixelShader, nullptr, 0);
+  context->DrawInstanced(static_cast<UINT>(vertexCount), static_cast<UINT>(instanceCount), 0, 0);
+  return true;
+}
+
+void InstanceShader::Shutdown() {
+  ReleaseAndClear(lightBuffer);
+  ReleaseSharedMembers();
+}

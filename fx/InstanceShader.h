@@ -1,0 +1,36 @@
+// The wrapper for hardware-instanced, untextured, lit meshes (the Menger
+// swarm): a mesh stream (slot 0: position, normal, colour) paired with a
+// per-instance stream (slot 1: position, colour, scale), the three matrices
+// for the vertex stage and one fixed directional light for the pixel stage
+// (data\instance_VS.hlsl, instance_PS.hlsl). The fourth wrapper the ShaderSet
+// creates.
+//
+// The caller binds both vertex streams and the topology before Render.
+#pragma once
+
+#include "gfx/ShaderWrapper.h"
+
+// The pixel stage's light, 32 bytes: a white light travelling along
+// normalise(-500, -500, 500), rewritten on every draw.
+struct LightBuffer {
+  D3DXVECTOR3 lightColor;
+  float colorPadding;
+  D3DXVECTOR3 lightDirection;
+  float directionPadding;
+};
+static_assert(sizeof(LightBuffer) == 32);
+
+class InstanceShader : public ShaderWrapper {
+ public:
+  bool Initialize();
+  // The matrices (vertex constant buffer 0), then the light (pixel constant
+  // buffer 0). False when either map fails; the matrices may then already be
+  // bound.
+  bool SetParameters(D3DXMATRIX world, D3DXMATRIX view, D3DXMATRIX projection);
+  // SetParameters, then the shaders and one instanced draw; false (no draw)
+  // when the parameters could not be written.
+  bool Render(int vertexCount, int instanceCount, D3DXMATRIX world, D3DXMATRIX view, D3DXMATRIX projection);
+  void Shutdown();
+
+  ID3D11Buffer* lightBuffer = nullptr;
+};
