@@ -228,6 +228,58 @@ TEST_F(ShaderDraw, PictureReachesThePixelShaderTopRowFirst) {
   SafeRelease(view);
 }
 
+TEST_F(ShaderDraw, GeneratedMipLevelsReachThePixelShader) {
+  // 8 x 8 picture of 2 x 2 blocks, block (bx, by) coloured (60 bx, 60 by, 0):
+  // its level 1 (4 x 4) holds exactly those colours.
+  std::vector<std::uint8_t> rgba(8 * 8 * 4);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      std::uint8_t* p = &rgba[(y * 8 + x) * 4];
+      p[0] = static_cast<std::uint8_t>(60 * (x / 2));
+      p[1] = static_cast<std::uint8_t>(60 * (y / 2));
+      p[2] = 0;
+      p[3] = 255;
+    }
+  std::string png;
+  stbi_write_png_to_func(AppendBytes, &png, 8, 8, 4, rgba.data(), 32);
+  folder.Write("blocks.png", png);
+
+  HeadlessDevice gpu(4, 4);
+  ASSERT_TRUE(gpu.ready);
+  ID3D11ShaderResourceView* view = nullptr;
+  ASSERT_TRUE(SUCCEEDED(
+      D3DX11CreateShaderResourceViewFromFileW(gpu.device, L"data\\blocks.png", nullptr, nullptr, &view, nullptr)));
+  ID3D10Blob* vsCode = CompileOrFail(L"data\\fullscreen_VS.hlsl", "Fullscreen_VS", "vs_5_0");
+  ID3D10Blob* psCode = CompileOrFail(L"data\\picture_PS.hlsl", "Picture_PS", "ps_5_0");
+  ASSERT_TRUE(vsCode && psCode);
+  ID3D11VertexShader* vs = nullptr;
+  ID3D11PixelShader* ps = nullptr;
+  gpu.device->CreateVertexShader(vsCode->GetBufferPointer(), vsCode->GetBufferSize(), nullptr, &vs);
+  gpu.device->CreatePixelShader(psCode->GetBufferPointer(), psCode->GetBufferSize(), nullptr, &ps);
+  const float level[4] = {4.0f, 4.0f, 1.0f, 0.0f};
+  ID3D11Buffer* levelBuffer = gpu.ConstantBuffer(level, sizeof(level));
+  ID3D11SamplerState* sampler = gpu.PointSampler();
+  gpu.context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+  gpu.context->VSSetShader(vs, nullptr, 0);
+  gpu.context->PSSetShader(ps, nullptr, 0);
+  gpu.context->PSSetConstantBuffers(0, 1, &levelBuffer);
+  gpu.context->PSSetShaderResources(0, 1, &view);
+  gpu.context->PSSetSamplers(0, 1, &sampler);
+  gpu.context->Draw(3, 0);
+  const auto pixels = gpu.ReadBack();
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      ExpectPixel(pixels[y * 4 + x], {static_cast<std::uint8_t>(60 * x), static_cast<std::uint8_t>(60 * y), 0, 255},
+                  1, ("level 1 texel " + std::to_string(x) + "," + std::to_string(y)).c_str());
+  SafeRelease(sampler);
+  SafeRelease(levelBuffer);
+  SafeRelease(ps);
+  SafeRelease(vs);
+  SafeRelease(psCode);
+  SafeRelease(vsCode);
+  SafeRelease(view);
+}
+
 // ---------------------------------------------------------------------------
 // Cube maps
 // ---------------------------------------------------------------------------
