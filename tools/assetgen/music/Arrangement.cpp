@@ -113,6 +113,10 @@ void Drop(Composer& c) {
   s.bassCutoff.Add(27.8, 700.0f);
   s.bassCutoff.Add(41.0, 900.0f);
 
+  // Phrase ends: a snare fill into bar 5 and into the first mode change.
+  c.Roll(s.snare, d + 15, d + 16, 4, 0.3f, 0.55f);
+  c.Roll(s.snare, m1 - 1, m1, 4, 0.35f, 0.7f);
+  c.Strike(s.crash, d + 16, 0.6f);
   c.Lead(m1, kPhraseAmF, 8, 0.8f);
   c.Lead(m2, kPhraseDmE, 7, 0.85f);
   c.Lead(m3, kPhraseAmF, 8, 0.95f);
@@ -185,6 +189,8 @@ void AcidPart(Composer& c) {
   c.Drums(s.closedHat, d, end, "o.x.o.xoo.x.o.xo", 0.8f);
   c.Drums(s.openHat, d, end - 2, "..x...x...x...x.", 0.55f);
   c.Arp(drop, kArpHigh, 1, 0.3f, 2);
+  c.Roll(s.snare, d + 15, d + 16, 4, 0.3f, 0.6f);
+  c.Strike(s.crash, d + 16, 0.65f);
   c.Lead(d + 8, kPhraseCG, 8, 0.7f);
   c.Lead(d + 24, kPhraseCG, 6, 0.75f);
   s.acidCutoff = Curve();
@@ -215,6 +221,9 @@ void Drive(Composer& c) {
   c.Drums(s.ride, g, sw, "..x...x...x...x.", 0.55f);
   c.Arp(groove, kArpRolling, 1, 0.45f);
   for (double bar = g; bar < sw; bar += 8) c.Stab(bar + 3.5, kAm, 0.45f, 0.5);
+  c.Roll(s.snare, g + 15, g + 16, 4, 0.3f, 0.6f);
+  c.Strike(s.crash, g + 16, 0.65f);
+  c.Roll(s.snare, sw - 1, sw, 8, 0.3f, 0.8f);
   s.bassCutoff.Add(82.0, 800.0f);
   s.bassCutoff.Add(95.9, 1300.0f);
   s.bassCutoff.Add(96.0, 500.0f);
@@ -264,6 +273,9 @@ void Finale(Composer& c) {
   c.Drums(s.ride, f + 8, last, "x.x.x.x.x.x.x.x.", 0.4f);
   c.Arp(chords, kArpRolling, 1, 0.45f);
   c.Lead(f, kPhraseFG, 8, 1.0f);
+  c.Roll(s.snare, c.Beat(113700) - 1, c.Beat(113700), 4, 0.3f, 0.6f);
+  c.Roll(s.snare, c.Beat(121700) - 1, c.Beat(121700), 4, 0.3f, 0.6f);
+  c.Roll(s.snare, last - 1, last, 8, 0.3f, 0.9f);
   c.Lead(c.Beat(113700), kPhraseAmF, 8, 1.0f);
   c.Lead(c.Beat(117700), kPhraseCG, 8, 1.0f);
   c.Lead(c.Beat(121700), kPhraseAmF, 8, 1.05f);

@@ -1,7 +1,9 @@
 // MP3 decoding the way the player does it: libmpg123 with its default flags
-// (gapless on), every rate and encoding allowed, reading through replaced I/O
-// and seeking to sample 0 before the first read, as SDL2_mixer's mpg123 music
-// backend does. Samples come out as float for analysis.
+// (gapless on), every rate allowed, reading through replaced I/O and seeking
+// to sample 0 before the first read, as SDL2_mixer's mpg123 music backend
+// does. SDL2_mixer lets mpg123 pick the encoding (16-bit, in practice); here
+// it is float, the same samples before rounding, so analysis sees any
+// overshoot instead of a clipped 16-bit value.
 #pragma once
 
 #include <cstdint>

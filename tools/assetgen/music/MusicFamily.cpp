@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "tools/assetgen/Registry.h"
 #include "tools/assetgen/music/Mp3Decoder.h"
 #include "tools/assetgen/music/MusicFile.h"
@@ -14,8 +16,9 @@
 namespace {
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  // Write beside the target and rename, so a reader never sees half a file.
-  std::string temp = path + ".tmp";
+  // Write beside the target and rename, so a reader never sees half a file
+  // (and two builds writing at once never share a temporary).
+  std::string temp = path + ".tmp." + std::to_string(getpid());
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
