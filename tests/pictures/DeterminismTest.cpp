@@ -30,6 +30,10 @@ class ScratchDir {
 };
 
 int RunAssetgen(const std::string& arguments) {
+  // The generator draws text through fontconfig, whose caches a sanitizer
+  // build reports as leaks; give the child the project's suppressions when
+  // the environment has none.
+  if (!std::getenv("LSAN_OPTIONS")) setenv("LSAN_OPTIONS", "suppressions=" TESSARY_LSAN_SUPPRESSIONS, 1);
   std::string command = std::string("'") + TESSARY_ASSETGEN + "' " + arguments + " > /dev/null";
   return std::system(command.c_str());
 }

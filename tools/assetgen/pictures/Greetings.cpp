@@ -11,7 +11,7 @@ namespace assetgen::pictures {
 
 std::vector<PictureFile> DrawGreetings() {
   constexpr int kW = 1920, kH = 1080;
-  const char* greetings[] = {
+  const std::vector<std::string> greetings = {
       "to every demoscener, past and present",
       "to the coders who still count cycles",
       "to the pixel artists, one dot at a time",
@@ -20,7 +20,7 @@ std::vector<PictureFile> DrawGreetings() {
       "to the compo hall at four in the morning",
       "and to you, for watching to the end",
   };
-  const char* credits[] = {
+  const std::vector<std::string> credits = {
       "code, pictures and music by the Tessary crew",
       "every pixel and every sample generated",
   };
@@ -28,26 +28,8 @@ std::vector<PictureFile> DrawGreetings() {
   Canvas ink(kW, kH);
   cairo_t* cr = ink.cr();
   const double left = 1080;
-  double y = 250;
-  SetColor(cr, palette::kEmber);
-  DrawText(cr, "GREETINGS", LabelFace(36), left, y);
-  DrawRule(cr, left + 300, y + 26, 600, 1.4, palette::kEmber.x, palette::kEmber.y, palette::kEmber.z);
-  y += 90;
-  SetColor(cr, palette::kColdWhite);
-  for (const char* line : greetings) {
-    DrawText(cr, line, BodyFace(33), left, y);
-    y += 52;
-  }
-  y += 70;
-  SetColor(cr, palette::kEmber);
-  DrawText(cr, "CREDITS", LabelFace(36), left, y);
-  DrawRule(cr, left + 300, y + 26, 600, 1.4, palette::kEmber.x, palette::kEmber.y, palette::kEmber.z);
-  y += 90;
-  SetColor(cr, palette::kColdWhite);
-  for (const char* line : credits) {
-    DrawText(cr, line, BodyFace(33), left, y);
-    y += 52;
-  }
+  double y = DrawTextBlock(cr, left, 250, "GREETINGS", greetings);
+  y = DrawTextBlock(cr, left, y + 70, "CREDITS", credits);
   SetColor(cr, palette::kAsh);
   DrawText(cr, "thank you", ItalicFace(44), left, y + 50);
 

@@ -17,7 +17,7 @@ Image Presenting() {
   cairo_t* cr = ink.cr();
   SetColor(cr, palette::kEmber);
   DrawText(cr, "THE TESSARY CREW", LabelFace(38), kW / 2.0, 500, Align::Center);
-  DrawRule(cr, kW / 2.0, 532, 520, 1.4, palette::kEmber.x, palette::kEmber.y, palette::kEmber.z);
+  DrawRule(cr, kW / 2.0, 532, 520, 1.4, palette::kEmber);
   SetColor(cr, palette::kColdWhite);
   DrawText(cr, "presents", ItalicFace(84), kW / 2.0, 630, Align::Center);
   InkLight light;
@@ -28,12 +28,8 @@ Image Presenting() {
 
 Image Title() {
   Canvas ink(kW, kH);
-  cairo_t* cr = ink.cr();
-  SetColor(cr, palette::kColdWhite);
-  DrawText(cr, "TESSARY", TitleFace(210, 0.30), kW / 2.0, 600, Align::Center);
-  DrawRule(cr, kW / 2.0, 672, 900, 1.8, palette::kEmber.x, palette::kEmber.y, palette::kEmber.z);
-  SetColor(cr, palette::kEmber, 0.95f);
-  DrawText(cr, "A DEMO IN SIX MOVEMENTS", LabelFace(26), kW / 2.0, 728, Align::Center);
+  DrawCentredTitle(ink.cr(), kW / 2.0,
+                   {"TESSARY", TitleFace(210, 0.30), 600, 900, 72, 1.8, "A DEMO IN SIX MOVEMENTS", LabelFace(26), 56, 0.95f});
   InkLight light;
   light.glowRadius = 30;
   light.glowStrength = 2.6f;

@@ -26,12 +26,8 @@ std::vector<PictureFile> DrawLoadingScreen() {
     }
 
   Canvas ink(kW, kH);
-  cairo_t* cr = ink.cr();
-  SetColor(cr, palette::kColdWhite);
-  DrawText(cr, "TESSARY", TitleFace(180, 0.32), kW / 2.0, 600, Align::Center);
-  DrawRule(cr, kW / 2.0, 668, 760, 1.6, palette::kEmber.x, palette::kEmber.y, palette::kEmber.z);
-  SetColor(cr, palette::kEmber, 0.85f);
-  DrawText(cr, "l o a d i n g", BodyFace(24), kW / 2.0, 730, Align::Center);
+  DrawCentredTitle(ink.cr(), kW / 2.0,
+                   {"TESSARY", TitleFace(180, 0.32), 600, 760, 68, 1.6, "l o a d i n g", BodyFace(24), 62, 0.85f});
 
   InkLight light;
   light.glowRadius = 34;
