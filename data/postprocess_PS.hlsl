@@ -145,7 +145,7 @@ float4 Film(PixelInput input)
     float l = dot(c.rgb, kLuma);
     c.rgb = lerp(float3(l, l, l), c.rgb, 0.8f) * float3(1.06f, 0.98f, 0.9f);
     float grain = Hash(floor(input.position.xy), floor(t * 24.0f)) - 0.5f;
-    c.rgb += grain * (0.14f - 0.08f * saturate(l));
+    c.rgb += grain * (0.06f - 0.03f * saturate(l));
     c.rgb *= 1.0f + 0.035f * sin(t * 41.0f);
     c.rgb *= Vignette(input.uv, 1.1f);
     return float4(max(c.rgb, 0.0f), 1.0f);
@@ -255,12 +255,12 @@ float4 NeonTint(PixelInput input)
     float t = Seconds();
     float2 d = input.uv - 0.5f;
     float angle = atan2(d.y, d.x) * 0.1591549f;
-    float3 tint = Hue(frac(t * 0.07f + angle + length(d) * 0.5f)) * 0.7f + 0.45f;
+    float3 tint = Hue(frac(t * 0.07f + angle + length(d) * 0.5f)) * 0.5f + 0.6f;
     float2 px = float2(abs(ddx(input.uv.x)), abs(ddy(input.uv.y))) * 2.0f;
     float3 halo = Fetch(input.uv + px).rgb + Fetch(input.uv - px).rgb +
                   Fetch(input.uv + float2(px.x, -px.y)).rgb + Fetch(input.uv + float2(-px.x, px.y)).rgb;
     float3 c = Fetch(input.uv).rgb + halo * 0.1f;
-    return float4(c * tint * 1.25f, 1.0f);
+    return float4(c * tint * 1.1f, 1.0f);
 }
 
 float4 PostProcess_PS(PixelInput input) : SV_TARGET

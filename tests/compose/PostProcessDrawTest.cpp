@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <deque>
 #include <vector>
 
@@ -13,8 +16,10 @@
 #include "gfx/CurveTable.h"
 #include "gfx/PostProcessShader.h"
 #include "gfx/RenderTexture.h"
+#include "gfx/TextureCache.h"
 #include "platform/crt/Rand.h"
 #include "tests/d3d11/D3D11TestSupport.h"
+#include "tools/capture/PngFile.h"
 
 namespace {
 
@@ -290,6 +295,50 @@ TEST_F(PostProcessDrawTest, SectionLooksAreDistinctAndNoneACopy) {
   for (size_t i = 0; i < texels.size(); ++i) {
     for (int k = 0; k < 3; ++k) ASSERT_NEAR(looks[0][i][k], texels[i][k], 1e-4);
   }
+}
+
+// Every look over a real picture of the show, written as PNG next to the build
+// for a person to judge (<build>/looks/mode_N.png). None may blow the picture
+// out or black it: the mean level stays within a sane band of the plain copy.
+TEST_F(PostProcessDrawTest, LooksOverTheSkyPicture) {
+  if (!std::filesystem::exists("data/milkyred.jpg")) GTEST_SKIP() << "no milkyred.jpg generated";
+  TextureCache cache;
+  cache.device = device;
+  const int index = cache.LoadTexture(L"milkyred.jpg");
+  ASSERT_GE(index, 0);
+  const int width = 320, height = 180;
+  RenderTexture& picture = Texture(width, height);
+  RenderTexture& target = Texture(width, height);
+  Draw(picture, cache.GetTexture(static_cast<unsigned>(index)), Plain(0, true));
+  const char* build = std::getenv("TESSARY_BUILD_DIR");
+  const std::filesystem::path folder = std::filesystem::path(build ? build : ".") / "looks";
+  std::filesystem::create_directories(folder);
+  double plainMean = 0.0;
+  for (int mode : {0, 4, 6, 8, 11, 13, 15, 16}) {
+    SCOPED_TRACE(mode);
+    PostProcessRecord r = Plain(mode, true);
+    r.elapsedMs = 70000;
+    timer.elapsedMs = 70000;
+    Draw(target, picture.shaderResourceView, r);
+    const std::vector<Float4> pixels = ReadFloat4(target.texture);
+    RgbImage image;
+    image.width = width;
+    image.height = height;
+    double mean = 0.0;
+    for (const Float4& p : pixels) {
+      for (int k = 0; k < 3; ++k) {
+        const float v = p[k] < 0.0f ? 0.0f : (p[k] > 1.0f ? 1.0f : p[k]);
+        image.rgb.push_back(static_cast<std::uint8_t>(v * 255.0f + 0.5f));
+        mean += v;
+      }
+    }
+    mean /= static_cast<double>(pixels.size() * 3);
+    if (mode == 0) plainMean = mean;
+    EXPECT_GT(mean, plainMean * 0.4);
+    EXPECT_LT(mean, plainMean * 2.0 + 0.05);
+    EXPECT_TRUE(WritePng((folder / ("mode_" + std::to_string(mode) + ".png")).string(), image));
+  }
+  cache.Shutdown();
 }
 
 }  // namespace
