@@ -55,20 +55,23 @@ TEST(Oscillators, PolyBlepSawAliasesFarLessThanANaiveRamp) {
   EXPECT_LT(blepShare, naiveShare / 10.0) << "PolyBLEP " << blepShare << ", naive " << naiveShare;
 }
 
-TEST(Oscillators, PulseAndSineStayInRangeAndInTune) {
+TEST(Oscillators, PulseHasNoDcAndSineIsInTune) {
   music::PulseOsc pulse;
   music::SineOsc sine;
   const double inc = 440.0 / music::kSampleRate;
   int crossings = 0;
   float previous = 0.0f, peak = 0.0f;
+  double mean = 0.0;
   for (int i = 0; i < music::kSampleRate; ++i) {
     float p = pulse.Next(inc, 0.3);
     float s = sine.Next(inc);
     peak = std::max(peak, std::fabs(p));
+    mean += p / music::kSampleRate;
     if (previous < 0.0f && s >= 0.0f) ++crossings;
     previous = s;
   }
-  EXPECT_LE(peak, 1.3f);  // BLEP ripple, no runaway
+  EXPECT_LE(peak, 1.7f);  // 1.4 from the offset, plus BLEP ripple, no runaway
+  EXPECT_NEAR(mean, 0.0, 0.01);  // no DC, so notes do not thump
   EXPECT_NEAR(crossings, 440, 1);
 }
 

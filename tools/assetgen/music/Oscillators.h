@@ -41,7 +41,7 @@ class SawOsc {
   double phase_;
 };
 
-// Pulse with variable width: two BLEP corrections, one per edge.
+// Pulse with variable width: two BLEP corrections, one per edge; zero mean.
 class PulseOsc {
  public:
   explicit PulseOsc(double phase = 0.0) : phase_(phase) {}
@@ -53,7 +53,8 @@ class PulseOsc {
     v -= PolyBlep(shifted, inc);
     phase_ += inc;
     if (phase_ >= 1.0) phase_ -= 1.0;
-    return static_cast<float>(v);
+    // Remove the DC a narrow pulse carries, or every note would thump.
+    return static_cast<float>(v - (2.0 * width - 1.0));
   }
 
  private:

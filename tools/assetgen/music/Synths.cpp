@@ -112,7 +112,7 @@ void RenderAcid(StereoBuffer& out, const Score& score) {
     size_t gateEnd = FrameAt(note.time + note.length);
     if (!note.slide) {
       filterEnv = 1.0f;
-      envAmount = note.accent ? 6.0f : 3.2f;
+      envAmount = note.accent ? 4.8f : 2.6f;
       envDecay = DecayCoefficient(note.accent ? 0.22 : 0.32);
     }
     float ampTarget = note.velocity * (note.accent ? 1.25f : 1.0f);
