@@ -16,9 +16,10 @@ class TestDataFolder {
   std::string PathOf(const std::string& file) const { return Path() + "/" + file; }
   // How the program names it: relative to data\, with a backslash.
   std::wstring NameOf(const std::string& file) const {
-    const std::string name = name_ + "\\" + file;
+    const std::string name = DataName(file);
     return std::wstring(name.begin(), name.end());
   }
+  std::string DataName(const std::string& file) const { return name_ + "\\" + file; }
 
  private:
   std::string Path() const { return "data/" + name_; }
