@@ -78,7 +78,7 @@ std::string WithMacros(const D3D10_SHADER_MACRO* defines, const std::string& sou
 }  // namespace
 
 HRESULT D3DX11CompileFromFileW(LPCWSTR pSrcFile, const D3D10_SHADER_MACRO* pDefines, LPD3D10INCLUDE pInclude,
-                               LPCSTR pFunctionName, LPCSTR pProfile, UINT /*Flags1*/, UINT /*Flags2*/,
+                               LPCSTR pFunctionName, LPCSTR pProfile, UINT Flags1, UINT /*Flags2*/,
                                ID3DX11ThreadPump* pPump, ID3D10Blob** ppShader, ID3D10Blob** ppErrorMsgs,
                                HRESULT* pHResult) {
   if (ppShader != nullptr) *ppShader = nullptr;
@@ -89,6 +89,10 @@ HRESULT D3DX11CompileFromFileW(LPCWSTR pSrcFile, const D3D10_SHADER_MACRO* pDefi
   };
   if (pSrcFile == nullptr || pFunctionName == nullptr || pProfile == nullptr || ppShader == nullptr)
     return finish(E_INVALIDARG);
+  if (Flags1 & D3D10_SHADER_PACK_MATRIX_ROW_MAJOR) {
+    std::fprintf(stderr, "D3DX11CompileFromFileW: D3D10_SHADER_PACK_MATRIX_ROW_MAJOR is not supported\n");
+    return finish(E_NOTIMPL);
+  }
   if (pInclude != nullptr || pPump != nullptr) {
     std::fprintf(stderr, "D3DX11CompileFromFileW: include handlers and thread pumps are not supported\n");
     return finish(E_NOTIMPL);

@@ -30,7 +30,9 @@ class ID3D10Include;
 using LPD3D10INCLUDE = ID3D10Include*;
 class ID3DX11ThreadPump;
 
-// Compile flags are accepted and have no effect on the generated code.
+// Compile flags are accepted and change nothing in the generated code, except
+// D3D10_SHADER_PACK_MATRIX_ROW_MAJOR, which is not supported (E_NOTIMPL): the
+// HLSL default, column-major, is what the program uploads for.
 constexpr UINT D3D10_SHADER_DEBUG = 0x1;
 constexpr UINT D3D10_SHADER_SKIP_VALIDATION = 0x2;
 constexpr UINT D3D10_SHADER_SKIP_OPTIMIZATION = 0x4;

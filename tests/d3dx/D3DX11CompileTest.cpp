@@ -270,6 +270,23 @@ TEST_F(D3DX11Compile, MacrosAreDefinedAndLinesStayTheFiles) {
   EXPECT_EQ(text.find("BRIGHTNESS' : undeclared"), std::string::npos) << text;
 }
 
+TEST_F(D3DX11Compile, UnsupportedRequestsFailWithNotImplemented) {
+  ID3D10Blob* code = nullptr;
+  ID3D10Blob* errors = nullptr;
+  EXPECT_EQ(D3DX11CompileFromFileW(L"data\\colour_VS.hlsl", nullptr, nullptr, "Colour_VS", "vs_5_0",
+                                   D3D10_SHADER_PACK_MATRIX_ROW_MAJOR, 0, nullptr, &code, &errors, nullptr),
+            E_NOTIMPL);
+  EXPECT_EQ(code, nullptr);
+  EXPECT_EQ(errors, nullptr);
+  int notAPump = 0;  // any non-null pump is refused before it is used
+  EXPECT_EQ(D3DX11CompileFromFileW(L"data\\colour_VS.hlsl", nullptr, nullptr, "Colour_VS", "vs_5_0", 0, 0,
+                                   reinterpret_cast<ID3DX11ThreadPump*>(&notAPump), &code, &errors, nullptr),
+            E_NOTIMPL);
+  EXPECT_EQ(D3DX11CompileFromFileW(nullptr, nullptr, nullptr, "Colour_VS", "vs_5_0", 0, 0, nullptr, &code, &errors,
+                                   nullptr),
+            E_INVALIDARG);
+}
+
 TEST_F(D3DX11Compile, DumpDirectoryReceivesTheGeneratedGlsl) {
   const std::filesystem::path dir = folder.root / "glsl";
   platform::SetShaderDumpDirectory(dir.string());
