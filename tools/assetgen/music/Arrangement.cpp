@@ -322,6 +322,15 @@ Score ComposeShow(const TempoMap& map) {
   AcidPart(c);
   Drive(c);
   Finale(c);
+  // The space between the stars: loud where the music thins out (intro,
+  // break, breakdown, outro), a breath under the grooves.
+  Curve& wind = score.windLevel;
+  wind = Curve();
+  const std::pair<double, float> levels[] = {
+      {0.0, 0.25f},  {4.0, 0.7f},  {13.0, 0.8f},  {14.2, 0.15f}, {40.0, 0.3f},  {41.0, 0.35f},
+      {54.9, 0.3f},  {55.0, 0.8f}, {61.4, 0.8f},  {61.5, 0.3f},  {68.5, 0.12f}, {82.0, 0.1f},
+      {96.0, 0.7f},  {104.0, 0.5f}, {109.8, 0.15f}, {129.7, 0.4f}, {131.0, 0.8f}, {135.5, 0.0f}};
+  for (const auto& [t, v] : levels) wind.Add(t, v);
   return score;
 }
 

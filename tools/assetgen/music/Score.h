@@ -79,6 +79,7 @@ struct Score {
   Curve padCutoff{1600.0f};   // Hz
   Curve bassCutoff{500.0f};   // Hz
   Curve bassDrive{1.0f};      // input gain into the bass saturator
+  Curve windLevel{0.0f};      // the dark space ambience, 0..1
 };
 
 }  // namespace music

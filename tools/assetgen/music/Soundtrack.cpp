@@ -45,6 +45,7 @@ std::vector<Part> MixParts() {
       {RenderLead, -1.0f, 0.30f, 0.28f, 0.25f},
       {RenderStab, -2.0f, 0.45f, 0.18f, 0.0f},
       {RenderRisers, -7.0f, 0.30f, 0.0f, 0.0f},
+      {RenderWind, -6.0f, 0.40f, 0.0f, 0.3f},
   };
 }
 

@@ -238,6 +238,28 @@ void RenderStab(StereoBuffer& out, const Score& score) {
   }
 }
 
+void RenderWind(StereoBuffer& out, const Score& score) {
+  Noise nl(0xA11CE), nr(0xB0B);
+  Svf bandL, bandR;
+  OnePole smoothL, smoothR;
+  smoothL.Set(2500.0f);
+  smoothR.Set(2500.0f);
+  for (size_t n = 0; n < out.Frames(); ++n) {
+    if (n % kControl == 0) {
+      double t = static_cast<double>(n) / kSampleRate;
+      // Two slow, unrelated sweeps per side: a gust never repeats exactly.
+      double l = 0.5 + 0.3 * std::sin(2.0 * kPi * 0.071 * t) + 0.2 * std::sin(2.0 * kPi * 0.023 * t + 1.0);
+      double r = 0.5 + 0.3 * std::sin(2.0 * kPi * 0.059 * t + 2.0) + 0.2 * std::sin(2.0 * kPi * 0.031 * t);
+      bandL.Set(static_cast<float>(250.0 * std::pow(8.0, l)), 3.5f);
+      bandR.Set(static_cast<float>(250.0 * std::pow(8.0, r)), 3.5f);
+    }
+    float level = score.windLevel.At(static_cast<double>(n) / kSampleRate) * 0.35f;
+    if (level <= 0.0f) continue;
+    out.left[n] += smoothL.Low(bandL.Band(nl.Next())) * level;
+    out.right[n] += smoothR.Low(bandR.Band(nr.Next())) * level;
+  }
+}
+
 void RenderRisers(StereoBuffer& out, const Score& score) {
   uint32_t index = 0;
   for (const Riser& riser : score.risers) {

@@ -21,6 +21,9 @@ void RenderArp(StereoBuffer& out, const Score& score);
 void RenderLead(StereoBuffer& out, const Score& score);
 // Chord stabs of the big hits: bright saws whose filter closes fast.
 void RenderStab(StereoBuffer& out, const Score& score);
+// Dark space ambience: noise through slowly wandering resonant band passes,
+// different on each side, at the level the score's curve gives.
+void RenderWind(StereoBuffer& out, const Score& score);
 // Build-ups: a band-passed noise sweep and a rising tone, cut at the downbeat.
 void RenderRisers(StereoBuffer& out, const Score& score);
 
