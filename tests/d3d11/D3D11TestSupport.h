@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -83,7 +84,7 @@ class DeviceTest : public ::testing::Test {
   ID3D11Device* device = nullptr;
   ID3D11DeviceContext* context = nullptr;
   std::vector<IUnknown*> owned;  // released in TearDown, last first
-  std::vector<Target> targets;
+  std::deque<Target> targets;  // stable addresses: MakeTarget hands out references
 };
 
 // The shaders of UseColorPipeline.
