@@ -25,8 +25,8 @@ window.tessary-dialog.thin-border { border: 1px solid #646464; }
 .tessary-dialog button.win-flat:hover { background-color: #e5f1fb; border-color: #0078d7; }
 .tessary-dialog checkbutton { padding: 0; margin: 0; min-height: 0; }
 .tessary-dialog checkbutton check { margin: 0 4px 0 0; min-width: 11px; min-height: 11px; border-radius: 0; }
-.tessary-dialog combobox entry { min-height: 0; padding: 0 3px; border-radius: 0; }
-.tessary-dialog combobox button { min-height: 0; padding: 0 2px; border-radius: 0; }
+.tessary-dialog combobox entry { min-height: 0; padding: 0 3px; border-radius: 0; box-shadow: none; }
+.tessary-dialog combobox button { min-height: 0; padding: 0 2px; border-radius: 0; box-shadow: none; }
 )css";
 
 struct ControlWidget {
@@ -206,6 +206,9 @@ GtkWidget* MakeWidget(GtkDialog& dialog, const DialogControl& control) {
       break;
     case ControlKind::ComboBox:
       widget = gtk_combo_box_text_new_with_entry();
+      // The field's width comes from the template, not from a count of
+      // characters.
+      gtk_entry_set_width_chars(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(widget))), 1);
       g_signal_connect(widget, "changed", G_CALLBACK(OnComboChanged), &dialog);
       break;
   }
@@ -261,6 +264,14 @@ GtkWidget* MakeWindow(GtkDialog& dialog) {
 
   GtkWidget* fixed = gtk_fixed_new();
   gtk_widget_set_size_request(fixed, record.width, record.height);
+  if ((source.style & (WS_BORDER | DS_MODALFRAME)) != 0) {
+    // The border lies outside the client area, where control positions count
+    // from, as on Windows.
+    gtk_widget_set_margin_start(fixed, 1);
+    gtk_widget_set_margin_end(fixed, 1);
+    gtk_widget_set_margin_top(fixed, 1);
+    gtk_widget_set_margin_bottom(fixed, 1);
+  }
   gtk_container_add(GTK_CONTAINER(window), fixed);
   gtk_widget_show(fixed);
 

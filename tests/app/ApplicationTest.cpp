@@ -7,6 +7,7 @@
 
 #include "app/Application.h"
 #include "app/KeyState.h"
+#include "app/SetupDialog.h"
 #include "app/Timer.h"
 #include "demo/DemoGraphics.h"
 #include "platform/win32/Platform.h"
@@ -21,7 +22,11 @@ class ApplicationTest : public ::testing::Test {
     platform::SetMessageBoxesQuiet(true);
     platform::ResetMessageQueue();
     platform::SetVirtualClockMilliseconds(1'000'000);
+    // Each case starts the dialog as a fresh process does; the user unticks
+    // "fullscreen" and confirms the preselected desktop size.
+    TheSetupResult() = SetupResult{};
     platform::SetDialogAutomation([](HWND dialog, DLGPROC procedure) {
+      platform::DialogUserClick(dialog, kFullscreenCheckId);
       procedure(dialog, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
     });
   }
