@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/win32/MessageBox.h"
 #include "tests/scene/RenderFixture.h"
 #include "tests/scene/SceneFixtures.h"
 
@@ -148,6 +149,39 @@ TEST_F(SceneRender, AnObjectWithoutBuffersIsSkipped) {
   Begin(sceneTarget, black);
   Draw(*scene, false, false);
   ExpectPixel(At(Read(sceneTarget), 76, 64), 0.0f, 0.0f, 0.0f, "cube without a vertex buffer");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneRender, TextureNamesFromAFileStayInsideTheDataFolder) {
+  // A real picture outside data/: the path rule refuses the name, so it fails
+  // like a missing picture, with the texture's message and then the section's.
+  c4e::SceneDocument doc = FlatScene();
+  doc.materials[0].hasTexture = true;
+  doc.materials[0].textureFile = "..\\tests\\scene\\reference\\lit_shaded.png";
+  const int before = platform::LastMessage().count;
+  EXPECT_EQ(Load(doc), nullptr);
+  EXPECT_EQ(platform::LastMessage().count, before + 2);
+  EXPECT_EQ(platform::LastMessage().text, L"materials");
+  EXPECT_TRUE(library.scenes.empty());
+  EXPECT_TRUE(textureCache.textures.empty());
+}
+
+TEST_F(SceneRender, MaterialsNamingOnePictureShareItsView) {
+  const std::vector<std::uint8_t> rgb(4 * 4 * 3, 200);
+  ASSERT_TRUE(WriteRgbPng(folder.PathOf("shared.png"), 4, 4, rgb));
+  c4e::SceneDocument doc = FlatScene();
+  for (int i : {0, 2}) {
+    doc.materials[static_cast<std::size_t>(i)].hasTexture = true;
+    doc.materials[static_cast<std::size_t>(i)].textureFile = folder.DataName("shared.png");
+  }
+  Scene* scene = Load(doc);
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(textureCache.textures.size(), 1u);
+  EXPECT_NE(scene->materials[0]->colorTexture, nullptr);
+  EXPECT_EQ(scene->materials[0]->colorTexture, scene->materials[2]->colorTexture);
 }
 
 }  // namespace
