@@ -1,22 +1,255 @@
 #include "demo/DemoGraphics.h"
 
-#include "app/Timer.h"
+#include <new>
 
-bool DemoGraphics::Initialize(int, int, bool, bool, HWND windowHandle, Timer* showTimer, KeyState* keyState) {
+#include "app/Timer.h"
+#include "demo/RenderTextureSizes.h"
+#include "demo/SpriteTable.h"
+#include "demo/Timeline.h"
+#include "fx/Sprite.h"
+#include "gfx/GraphicsDevice.h"
+#include "gfx/RenderStateManager.h"
+#include "gfx/RenderTexture.h"
+#include "gfx/ShaderSet.h"
+#include "gfx/TextureCache.h"
+#include "platform/crt/Rand.h"
+#include "platform/crt/Time.h"
+#include "platform/win32/MessageBox.h"
+
+namespace {
+
+constexpr FLOAT kOpaqueBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+constexpr FLOAT kClearBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+
+// The show's sprites in creation order, matching ShowSpriteSpecs().
+constexpr Sprite* DemoGraphics::*kShowSpriteMembers[] = {
+    &DemoGraphics::compositeSprite, &DemoGraphics::glowBlendSprite, &DemoGraphics::glowDownSprite,
+    &DemoGraphics::backgroundSprite, &DemoGraphics::radialSprite,   &DemoGraphics::introSprite1,
+    &DemoGraphics::introSprite2,    &DemoGraphics::dirtSprite,      &DemoGraphics::greetsSprite,
+    &DemoGraphics::partSprite,      &DemoGraphics::flashSprite,
+};
+
+// The overlay pass, in drawing order.
+constexpr Sprite* DemoGraphics::*kOverlayMembers[] = {
+    &DemoGraphics::dirtSprite,   &DemoGraphics::introSprite1, &DemoGraphics::introSprite2,
+    &DemoGraphics::partSprite,   &DemoGraphics::radialSprite, &DemoGraphics::flashSprite,
+    &DemoGraphics::greetsSprite,
+};
+
+// The seven render textures in creation order (see RenderTextureSizes).
+constexpr RenderTexture* DemoGraphics::*kRenderTextureMembers[kRenderTextureCount] = {
+    &DemoGraphics::sceneTexture,  &DemoGraphics::sceneTexture2, &DemoGraphics::halfTexture1,
+    &DemoGraphics::halfTexture2,  &DemoGraphics::glowTexture1,  &DemoGraphics::glowTexture2,
+    &DemoGraphics::shadowTexture,
+};
+
+// Teardown order of the sprites: overlays back to the background, then the
+// composition quads.
+constexpr Sprite* DemoGraphics::*kSpriteReleaseOrder[] = {
+    &DemoGraphics::flashSprite,     &DemoGraphics::partSprite,      &DemoGraphics::greetsSprite,
+    &DemoGraphics::dirtSprite,      &DemoGraphics::introSprite2,    &DemoGraphics::introSprite1,
+    &DemoGraphics::radialSprite,    &DemoGraphics::backgroundSprite, &DemoGraphics::glowDownSprite,
+    &DemoGraphics::compositeSprite, &DemoGraphics::glowBlendSprite,
+};
+
+template <typename T>
+void ShutdownAndDelete(T*& object) {
+  if (object == nullptr) return;
+  object->Shutdown();
+  delete object;
+  object = nullptr;
+}
+
+}  // namespace
+
+static_assert(std::size(kShowSpriteMembers) == 11);
+
+bool DemoGraphics::Initialize(int width, int height, bool vsync, bool fullscreenMode, HWND windowHandle,
+                              Timer* showTimer, KeyState* keyState) {
+  screenWidth = width;
+  screenHeight = height;
+  vsyncEnabled = vsync;
+  fullscreen = fullscreenMode;
   window = windowHandle;
   timer = showTimer;
   keys = keyState;
+
+  graphicsDevice = new (std::nothrow) GraphicsDevice();
+  if (graphicsDevice == nullptr) return false;
+  if (!graphicsDevice->Initialize(vsync, width, height, fullscreen, window, 10000.0f, 1.0f)) {
+    MessageBoxW(window, L"Could not initialize Direct3D", L"Error", MB_OK);
+    return false;
+  }
+
+  renderStates = new (std::nothrow) RenderStateManager();
+  if (renderStates == nullptr) return false;
+  if (!renderStates->Initialize(graphicsDevice->device, graphicsDevice->context)) {
+    MessageBoxW(window, L"Could not initialize RenderStateManager", L"Error", MB_OK);
+    return false;
+  }
+
+  textureCache = new (std::nothrow) TextureCache();
+  if (textureCache == nullptr) return false;
+  textureCache->device = graphicsDevice->device;
+
+  shaders = new (std::nothrow) ShaderSet();
+  if (shaders == nullptr) return false;
+  if (!shaders->Initialize(window, graphicsDevice->device, graphicsDevice->context, timer)) return false;
+
+  // The loading picture goes on screen before the slow steps.
+  if (CreateSprite(loadingSprite, LoadingSpriteSpec()) == nullptr) return false;
+  ShowLoadingFrame();
+
+  if (!CreateRenderTextures()) return false;
+  if (!CreateShowSprites()) return false;
+
+  // The particle systems draw their starting state from this sequence; the
+  // curve tracers then restart it from a fixed seed.
+  crt::srand(static_cast<unsigned int>(crt::time(nullptr)));
+
+  if (!LoadScenes()) return false;
+  return InitializeEffects();
+}
+
+Sprite* DemoGraphics::CreateSprite(Sprite*& member, const SpriteSpec& spec) {
+  member = new (std::nothrow) Sprite();
+  if (member == nullptr) return nullptr;
+  Sprite& sprite = *member;
+  sprite.device = graphicsDevice->device;
+  sprite.context = graphicsDevice->context;
+  sprite.renderStates = renderStates;
+  sprite.textureCache = textureCache;
+  sprite.timer = timer;
+  const TargetSize size = spec.target == SpriteTarget::Quarter ? QuarterTarget(screenWidth, screenHeight)
+                                                               : FullTarget(screenWidth, screenHeight);
+  sprite.projection = spec.target == SpriteTarget::Quarter ? graphicsDevice->orthoQuarterMatrix
+                                                           : graphicsDevice->orthoMatrix;
+  sprite.screenWidth = size.width;
+  sprite.screenHeight = size.height;
+  if (!sprite.InitializeFullScreen(spec.picture, shaders->postProcessShader, spec.fading, spec.fadeValue,
+                                   spec.shaderFlag, kSpriteColour)) {
+    return nullptr;
+  }
+  for (const FadeKey& key : spec.fadeKeys) sprite.AddFadeKey(key.start, key.end, key.from, key.to);
+  return member;
+}
+
+void DemoGraphics::ShowLoadingFrame() {
+  ID3D11DeviceContext* context = graphicsDevice->context;
+  context->ClearRenderTargetView(graphicsDevice->backBufferView, kClearBlack);
+  context->ClearDepthStencilView(graphicsDevice->depthStencilView, D3D11_CLEAR_DEPTH, 1.0f, 0);
+  loadingSprite->Render(0);
+  Present();
+}
+
+bool DemoGraphics::CreateRenderTextures() {
+  const auto sizes = RenderTextureSizes(screenWidth, screenHeight);
+  for (int i = 0; i < kRenderTextureCount; ++i) {
+    RenderTexture*& member = this->*kRenderTextureMembers[i];
+    member = new (std::nothrow) RenderTexture();
+    if (member == nullptr) return false;
+    if (!member->Initialize(graphicsDevice->device, sizes[i].width, sizes[i].height)) return false;
+  }
   return true;
+}
+
+bool DemoGraphics::CreateShowSprites() {
+  const auto specs = ShowSpriteSpecs();
+  for (size_t i = 0; i < specs.size(); ++i) {
+    if (CreateSprite(this->*kShowSpriteMembers[i], specs[i]) == nullptr) return false;
+  }
+  return true;
+}
+
+void DemoGraphics::Present() {
+  graphicsDevice->swapChain->Present(graphicsDevice->vsyncEnabled ? 1 : 0, 0);
+}
+
+void DemoGraphics::RestoreScreenTarget() {
+  ID3D11DeviceContext* context = graphicsDevice->context;
+  context->RSSetViewports(1, &graphicsDevice->viewport);
+  ID3D11RenderTargetView* views[1] = {graphicsDevice->backBufferView};
+  context->OMSetRenderTargets(1, views, graphicsDevice->depthStencilView);
+}
+
+void DemoGraphics::BlurComposite() {
+  ID3D11DeviceContext* context = graphicsDevice->context;
+  ID3D11DepthStencilView* depth = graphicsDevice->depthStencilView;
+  auto pass = [&](RenderTexture* target, RenderTexture* source, std::int32_t mode) {
+    target->Bind(context, depth);
+    target->Clear(context, depth, kOpaqueBlack);
+    glowDownSprite->texture = source->shaderResourceView;
+    glowDownSprite->textured = true;
+    glowDownSprite->Render(mode);
+  };
+
+  // Down to a quarter, then 64 ping-pong passes that end in glowTexture1.
+  pass(glowTexture1, sceneTexture, 13);
+  for (int i = 0; i < 16; ++i) {
+    pass(glowTexture2, glowTexture1, 9);
+    pass(glowTexture1, glowTexture2, 9);
+    pass(glowTexture2, glowTexture1, 10);
+    pass(glowTexture1, glowTexture2, 10);
+  }
+
+  RestoreScreenTarget();
+  compositeSprite->texture = sceneTexture->shaderResourceView;
+  compositeSprite->textured = true;
+  compositeSprite->Render(0);
+  glowBlendSprite->texture = glowTexture1->shaderResourceView;
+  glowBlendSprite->textured = true;
+  glowBlendSprite->Render(0);
+}
+
+void DemoGraphics::DrawOverlays() {
+  for (Sprite* DemoGraphics::*member : kOverlayMembers) {
+    Sprite* sprite = this->*member;
+    // Visible, or else fading by a key: UpdateFade only runs when not visible.
+    if (sprite->IsDue()) sprite->Render(0);
+  }
+}
+
+void DemoGraphics::RunSection(int section) {
+  switch (section) {
+    case 1: RenderSection1(); break;
+    case 2: RenderSection2(); break;
+    case 3: RenderSection3(); break;
+    case 4: RenderSection4(); break;
+    case 5: RenderSection5(); break;
+    case 6: RenderSection6(); break;
+    default: break;
+  }
 }
 
 bool DemoGraphics::Frame() {
   ++frameCount;
-  // 136000 is still a frame; 136001 ends the show.
-  return timer->elapsedMs <= kShowEndMs;
+  ID3D11DeviceContext* context = graphicsDevice->context;
+  context->ClearRenderTargetView(graphicsDevice->backBufferView, kClearBlack);
+  context->ClearDepthStencilView(graphicsDevice->depthStencilView, D3D11_CLEAR_DEPTH, 1.0f, 0);
+
+  const std::int64_t t = timer->elapsedMs;
+  const TimelineStep step =
+      StepTimeline(t, {&enteredSection1, &enteredSection2, &enteredSection3, &enteredSection4, &enteredSection6});
+  if (step.showOver) {
+    // The last frame shown is the cleared one.
+    Present();
+    return false;
+  }
+  if (step.restartScene >= 0) EnterSceneSection(step.restartScene, step.cameraIndex);
+  RunSection(step.section);
+  DrawOverlays();
+  Present();
+  return true;
 }
 
 void DemoGraphics::Shutdown() {
-  timer = nullptr;
-  keys = nullptr;
-  window = nullptr;
+  ShutdownEffects();
+  ShutdownScenes();
+  for (Sprite* DemoGraphics::*member : kSpriteReleaseOrder) ShutdownAndDelete(this->*member);
+  for (int i = kRenderTextureCount - 1; i >= 0; --i) ShutdownAndDelete(this->*kRenderTextureMembers[i]);
+  ShutdownAndDelete(loadingSprite);
+  ShutdownAndDelete(shaders);
+  ShutdownAndDelete(textureCache);
+  ShutdownAndDelete(renderStates);
+  ShutdownAndDelete(graphicsDevice);
 }

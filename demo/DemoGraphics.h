@@ -1,5 +1,7 @@
 // The one object that owns every rendering resource of the show and plays its
-// timeline, one frame per call.
+// timeline, one frame per call. Set-up, teardown and the frame are here and in
+// DemoGraphics.cpp; the scenes' and the effects' parts of set-up and teardown
+// live in DemoScenes.cpp and DemoEffects.cpp, each section in SectionN.cpp.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +10,20 @@
 
 class Timer;
 struct KeyState;
+class GraphicsDevice;
+class RenderStateManager;
+class TextureCache;
+class ShaderSet;
+class Sprite;
+class RenderTexture;
+class SceneLibrary;
+class PolyMesh;
+class PolyMeshLoader;
+class InstanceField;
+class ParticleSystem;
+class CurveTracer;
+class LineObject;
+struct SpriteSpec;
 
 class DemoGraphics {
  public:
@@ -15,7 +31,13 @@ class DemoGraphics {
                   KeyState* keys);
   // Renders one frame; false once the show is over.
   bool Frame();
+  // Releases everything that exists, in the reverse order of creation; safe
+  // after a failed or partial Initialize.
   void Shutdown();
+
+  // The show's picture with its glow: sceneTexture drawn to the back buffer
+  // with a 64-pass blurred quarter-size copy blended over it.
+  void BlurComposite();
 
   // The last moment of the show that is still a frame.
   static constexpr std::int64_t kShowEndMs = 136000;
@@ -24,7 +46,91 @@ class DemoGraphics {
   // from it whether a pass of the main loop drew).
   std::uint64_t frameCount = 0;
 
+  // First-entry flags of the sections (section 5 has none); never reset.
+  bool enteredSection4 = false;
+  bool enteredSection6 = false;
+  bool enteredSection1 = false;
+  bool enteredSection3 = false;
+  bool enteredSection2 = false;
+  // Post-process mode of the final copy of sections 3 to 6; kept between frames.
+  std::int32_t compositeMode = 0;
+  std::int32_t screenWidth = 0;
+  std::int32_t screenHeight = 0;
+  bool vsyncEnabled = false;
+  bool fullscreen = false;
+  HWND window = nullptr;
   Timer* timer = nullptr;
   KeyState* keys = nullptr;
-  HWND window = nullptr;
+
+  GraphicsDevice* graphicsDevice = nullptr;
+  RenderStateManager* renderStates = nullptr;
+  TextureCache* textureCache = nullptr;
+  ShaderSet* shaders = nullptr;
+  Sprite* loadingSprite = nullptr;
+  RenderTexture* sceneTexture = nullptr;
+  RenderTexture* sceneTexture2 = nullptr;
+  RenderTexture* halfTexture1 = nullptr;
+  RenderTexture* halfTexture2 = nullptr;
+  RenderTexture* glowTexture1 = nullptr;
+  RenderTexture* glowTexture2 = nullptr;
+  RenderTexture* shadowTexture = nullptr;
+  Sprite* compositeSprite = nullptr;
+  Sprite* glowBlendSprite = nullptr;
+  Sprite* glowDownSprite = nullptr;
+  Sprite* backgroundSprite = nullptr;
+  Sprite* radialSprite = nullptr;
+  Sprite* introSprite1 = nullptr;
+  Sprite* introSprite2 = nullptr;
+  Sprite* dirtSprite = nullptr;
+  Sprite* greetsSprite = nullptr;
+  Sprite* partSprite = nullptr;
+  Sprite* flashSprite = nullptr;
+  SceneLibrary* sceneLibrary = nullptr;
+  PolyMesh* mengerMesh = nullptr;
+  PolyMeshLoader* meshLoader = nullptr;
+  InstanceField* mengerSwarm = nullptr;
+  ParticleSystem* boxParticles = nullptr;
+  ParticleSystem* beeParticles = nullptr;
+  CurveTracer* tracer9 = nullptr;
+  CurveTracer* tracer10 = nullptr;
+  CurveTracer* tracer11 = nullptr;
+  LineObject* boxLines = nullptr;
+
+  // The sections' own state: tumble angles that grow only while they run.
+  float swarmAngle = 0.0f;
+  float tracerAngle = 0.0f;
+  float boxAngle = 0.0f;
+
+ private:
+  // Set-up steps, in order (DemoGraphics.cpp).
+  bool CreateRenderTextures();
+  bool CreateShowSprites();
+  Sprite* CreateSprite(Sprite*& member, const SpriteSpec& spec);
+  void ShowLoadingFrame();
+  void Present();
+  // Back buffer, full viewport and the shared depth view, after drawing into
+  // render textures.
+  void RestoreScreenTarget();
+  void DrawOverlays();
+  void RunSection(int section);
+
+  // Scenes (DemoScenes.cpp): loads the five scenes into sceneLibrary; restarts
+  // a scene's clock and sets its camera at a section's first entry; releases
+  // the library with its scenes.
+  bool LoadScenes();
+  void EnterSceneSection(int sceneIndex, int cameraIndex);
+  void ShutdownScenes();
+
+  // Mesh and effects (DemoEffects.cpp): the swarm, the particle systems, the
+  // curve tracers and the box outline; and their release, first in Shutdown.
+  bool InitializeEffects();
+  void ShutdownEffects();
+
+  // The six sections (SectionN.cpp), called by Frame inside their ranges.
+  void RenderSection1();
+  void RenderSection2();
+  void RenderSection3();
+  void RenderSection4();
+  void RenderSection5();
+  void RenderSection6();
 };

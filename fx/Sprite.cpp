@@ -1,0 +1,126 @@
+#include "fx/Sprite.h"
+
+#include <new>
+
+#include "app/Timer.h"
+#include "gfx/PostProcessShader.h"
+#include "gfx/RenderStateManager.h"
+#include "gfx/TextureCache.h"
+
+Sprite::Sprite() { D3DXMatrixIdentity(&projection); }
+
+bool Sprite::Initialize(const wchar_t* textureName, PostProcessShader* postProcess, bool fade, float fadeStart,
+                        bool flag, const float colour[4], const SpriteCorners& corners) {
+  texture = nullptr;
+  textured = false;
+  if (textureName != nullptr && textureName[0] != L'\0' && textureCache != nullptr) {
+    const int index = textureCache->LoadTexture(textureName);
+    if (index != -1) {
+      texture = textureCache->GetTexture(static_cast<unsigned int>(index));
+      textured = true;
+    }
+  }
+
+  fading = fade;
+  fadeValue = fadeStart;
+  shaderFlag = flag;
+  shader = postProcess;
+  vertexCount = kSpriteVertexCount;
+  indexCount = kSpriteIndexCount;
+
+  QuadVertex vertices[kSpriteVertexCount] = {};
+  BuildSpriteVertices(corners, colour, screenWidth, screenHeight, vertices);
+  const UINT indices[kSpriteIndexCount] = {0, 1, 2, 3, 4, 5};
+
+  D3D11_BUFFER_DESC vertexDesc{};
+  vertexDesc.ByteWidth = static_cast<UINT>(vertexCount) * kQuadVertexStride;
+  vertexDesc.Usage = D3D11_USAGE_DEFAULT;
+  vertexDesc.BindFlags = D3D11_BIND_VERTEX_BUFFER;
+  D3D11_SUBRESOURCE_DATA vertexData{};
+  vertexData.pSysMem = vertices;
+  if (FAILED(device->CreateBuffer(&vertexDesc, &vertexData, &vertexBuffer))) return false;
+
+  D3D11_BUFFER_DESC indexDesc{};
+  indexDesc.ByteWidth = static_cast<UINT>(indexCount) * sizeof(UINT);
+  indexDesc.Usage = D3D11_USAGE_DEFAULT;
+  indexDesc.BindFlags = D3D11_BIND_INDEX_BUFFER;
+  D3D11_SUBRESOURCE_DATA indexData{};
+  indexData.pSysMem = indices;
+  if (FAILED(device->CreateBuffer(&indexDesc, &indexData, &indexBuffer))) return false;
+  return vertexBuffer != nullptr && indexBuffer != nullptr;
+}
+
+bool Sprite::InitializeFullScreen(const wchar_t* textureName, PostProcessShader* postProcess, bool fade,
+                                  float fadeStart, bool flag, const float colour[4]) {
+  return Initialize(textureName, postProcess, fade, fadeStart, flag, colour, FullScreenCorners());
+}
+
+void Sprite::AddShowInterval(std::int64_t start, std::int64_t end) { showIntervals.push_back({start, end}); }
+
+void Sprite::AddFadeKey(std::int64_t start, std::int64_t end, float from, float to) {
+  fadeKeys.push_back({start, end, from, to});
+}
+
+bool Sprite::IsVisible() const { return AnyIntervalContains(showIntervals, timer->elapsedMs); }
+
+bool Sprite::UpdateFade() {
+  const std::int64_t t = timer->elapsedMs;
+  const FadeKey* key = FindFadeKey(fadeKeys, t);
+  if (key == nullptr) return false;
+  fading = true;
+  fadeValue = FadeKeyValue(*key, t);
+  return true;
+}
+
+bool Sprite::IsDue() { return IsVisible() || UpdateFade(); }
+
+PostProcessRecord Sprite::MakeRecord(std::int32_t mode) const {
+  PostProcessRecord record{};
+  record.mode = mode;
+  record.textured = textured ? 1 : 0;
+  record.fading = fading ? 1 : 0;
+  record.fadeValue = fadeValue;
+  record.shaderFlag = shaderFlag ? 1 : 0;
+  record.reserved = 0;
+  record.screenWidth = screenWidth;
+  // The width again: the curve table has one entry per column of the target.
+  record.curveCount = screenWidth;
+  record.elapsedMs = LowClockWord(timer != nullptr ? timer->elapsedMs : 0);
+  return record;
+}
+
+void Sprite::Render(std::int32_t mode) {
+  ID3D11Buffer* buffers[1] = {vertexBuffer};
+  const UINT strides[1] = {kQuadVertexStride};
+  const UINT offsets[1] = {0};
+  context->IASetVertexBuffers(0, 1, buffers, strides, offsets);
+  context->IASetIndexBuffer(indexBuffer, DXGI_FORMAT_R32_UINT, 0);
+  context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+
+  const FLOAT blendFactor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  context->RSSetState(renderStates->rasterCullNone);
+  context->OMSetDepthStencilState(renderStates->depthOff, 1);
+  context->OMSetBlendState(fading ? renderStates->blendAlpha : renderStates->blendOpaque, blendFactor, 0xFFFFFFFFu);
+
+  D3DXMATRIX identity;
+  D3DXMatrixIdentity(&identity);
+  const PostProcessRecord record = MakeRecord(mode);
+  if (shader->SetParameters(texture, record, identity, identity, projection)) {
+    shader->Render(indexCount);
+  }
+}
+
+void Sprite::Shutdown() {
+  showIntervals.clear();
+  fadeKeys.clear();
+  if (indexBuffer) {
+    indexBuffer->Release();
+    indexBuffer = nullptr;
+  }
+  if (vertexBuffer) {
+    vertexBuffer->Release();
+    vertexBuffer = nullptr;
+  }
+  showIntervals.shrink_to_fit();
+  fadeKeys.shrink_to_fit();
+}

@@ -1,0 +1,200 @@
+// The capture tool run as a person runs it: headless, on the virtual clock,
+// writing the chosen frames. The frames are checked as pictures: against the
+// references in tests/capture/reference (320 x 180, with a tolerance) and for
+// the properties a viewer expects (white flashes, the fade, the black end).
+//
+// After a deliberate change of the show's look, regenerate the references:
+//   TESSARY_UPDATE_REFERENCES=1 ctest -R CaptureFrames   (from the build folder)
+// and look at every picture before committing it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tools/capture/PngFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string CaptureBinary() {
+  const char* build = std::getenv("TESSARY_BUILD_DIR");
+  return std::string(build ? build : "build") + "/tools/capture/capture";
+}
+
+struct ToolRun {
+  int status = -1;
+  std::string output;
+};
+
+// Runs the tool with `arguments` in `directory`, collecting what it prints.
+ToolRun RunCapture(const std::string& arguments, const fs::path& directory = fs::current_path()) {
+  const std::string command = "cd '" + directory.string() + "' && '" + CaptureBinary() + "' " + arguments + " 2>&1";
+  ToolRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  std::array<char, 4096> buffer{};
+  size_t n = 0;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+fs::path ScratchDirectory(const char* name) {
+  const fs::path dir = fs::temp_directory_path() / ("tessary-capture-" + std::to_string(getpid()) + "-" + name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+double Mean(const RgbImage& image) {
+  double sum = 0.0;
+  for (std::uint8_t v : image.rgb) sum += v;
+  return image.rgb.empty() ? 0.0 : sum / static_cast<double>(image.rgb.size());
+}
+
+int Max(const RgbImage& image) {
+  int m = 0;
+  for (std::uint8_t v : image.rgb) m = v > m ? v : m;
+  return m;
+}
+
+// Mean level of a rectangle given in fractions of the picture.
+double RegionMean(const RgbImage& image, double x0, double y0, double x1, double y1) {
+  double sum = 0.0;
+  int count = 0;
+  for (int y = static_cast<int>(y0 * image.height); y < static_cast<int>(y1 * image.height); ++y) {
+    for (int x = static_cast<int>(x0 * image.width); x < static_cast<int>(x1 * image.width); ++x) {
+      for (int k = 0; k < 3; ++k) sum += image.rgb[(static_cast<size_t>(y) * image.width + x) * 3 + k];
+      count += 3;
+    }
+  }
+  return count ? sum / count : 0.0;
+}
+
+// Standard deviation of the levels: text and detail give contrast.
+double Contrast(const RgbImage& image) {
+  const double mean = Mean(image);
+  double sum = 0.0;
+  for (std::uint8_t v : image.rgb) sum += (v - mean) * (v - mean);
+  return image.rgb.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(image.rgb.size()));
+}
+
+void ExpectLikeReference(const RgbImage& image, const std::string& name) {
+  const fs::path reference = fs::path("tests/capture/reference") / name;
+  if (std::getenv("TESSARY_UPDATE_REFERENCES") != nullptr) {
+    ASSERT_TRUE(WritePng(reference.string(), image)) << reference;
+    return;
+  }
+  RgbImage expected;
+  ASSERT_TRUE(ReadPng(reference.string(), expected)) << "missing reference " << reference;
+  ASSERT_EQ(expected.width, image.width);
+  ASSERT_EQ(expected.height, image.height);
+  double total = 0.0;
+  size_t far = 0;
+  for (size_t i = 0; i < image.rgb.size(); ++i) {
+    const int d = std::abs(int(image.rgb[i]) - int(expected.rgb[i]));
+    total += d;
+    far += d > 48;
+  }
+  EXPECT_LT(total / image.rgb.size(), 4.0) << name;
+  EXPECT_LT(static_cast<double>(far) / image.rgb.size(), 0.02) << name;
+}
+
+RgbImage Frame(const fs::path& folder, const std::string& name) {
+  RgbImage image;
+  EXPECT_TRUE(ReadPng((folder / name).string(), image)) << name;
+  EXPECT_EQ(image.width, 320);
+  EXPECT_EQ(image.height, 180);
+  return image;
+}
+
+// One run of the tool for all the frames (each frame needs the ones before it,
+// so a run costs the whole show up to the last one).
+TEST(CaptureFrames, TheShowLooksAsAViewerExpects) {
+  const fs::path out = ScratchDirectory("frames");
+  const ToolRun run =
+      RunCapture("--width 320 --height 180 --fps 10 --loading --at 0,7500,48900,132000,135500 --out '" +
+                 out.string() + "'");
+  ASSERT_EQ(run.status, 0) << run.output;
+
+  if (fs::exists("data/loading.jpg")) {
+    SCOPED_TRACE("the loading frame shows the title screen");
+    const RgbImage image = Frame(out, "loading.png");
+    EXPECT_GT(Mean(image), 8.0);
+    EXPECT_GT(Contrast(image), 10.0);
+    ExpectLikeReference(image, "loading.png");
+  }
+  {
+    SCOPED_TRACE("t = 0: the radial flash, bright in the middle and falling off outward");
+    const RgbImage image = Frame(out, "at_000000.png");
+    EXPECT_GT(RegionMean(image, 0.4, 0.4, 0.6, 0.6), RegionMean(image, 0.0, 0.0, 0.1, 0.1) + 30.0);
+    ExpectLikeReference(image, "at_000000.png");
+  }
+  {
+    SCOPED_TRACE("t = 7500: the first intro title, legible");
+    const RgbImage image = Frame(out, "at_007500.png");
+    EXPECT_GT(Contrast(image), 12.0);
+    ExpectLikeReference(image, "at_007500.png");
+  }
+  {
+    SCOPED_TRACE("t = 48900: a beat flash, white");
+    const RgbImage image = Frame(out, "at_048900.png");
+    EXPECT_GT(Mean(image), 250.0);
+    ExpectLikeReference(image, "at_048900.png");
+  }
+  {
+    SCOPED_TRACE("t = 132000: the fade to white under way, the greetings still showing");
+    const RgbImage image = Frame(out, "at_132000.png");
+    EXPECT_GT(Mean(image), 140.0);
+    EXPECT_LT(Mean(image), 252.0);
+    ExpectLikeReference(image, "at_132000.png");
+  }
+  {
+    SCOPED_TRACE("t = 135500: black");
+    const RgbImage image = Frame(out, "at_135500.png");
+    EXPECT_EQ(Max(image), 0);
+    ExpectLikeReference(image, "at_135500.png");
+  }
+  fs::remove_all(out);
+}
+
+TEST(CaptureTool, RangeWritesANumberedSequence) {
+  const fs::path out = ScratchDirectory("sequence");
+  const ToolRun r = RunCapture("--width 64 --height 36 --fps 20 --from 1000 --to 1200 --out '" + out.string() + "'");
+  EXPECT_EQ(r.status, 0) << r.output;
+  for (int i = 0; i < 5; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof(name), "seq_%06d.png", i);
+    EXPECT_TRUE(fs::exists(out / name)) << name;
+  }
+  EXPECT_FALSE(fs::exists(out / "seq_000005.png"));
+  fs::remove_all(out);
+}
+
+TEST(CaptureTool, StartUpFailurePrintsTheMessageAndFails) {
+  // No data folder at all: the first shader cannot be found.
+  const fs::path empty = ScratchDirectory("empty");
+  const ToolRun r = RunCapture("--at 0 --width 64 --height 36 --out frames", empty);
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.output.find("Missing Shader File"), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(empty / "frames" / "at_000000.png"));
+  fs::remove_all(empty);
+}
+
+TEST(CaptureTool, BadCommandLineShowsTheUsage) {
+  const ToolRun r = RunCapture("--at 5x");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.output.find("usage: capture"), std::string::npos) << r.output;
+}
+
+}  // namespace

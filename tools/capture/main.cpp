@@ -1,0 +1,152 @@
+// capture: plays the show headless on a virtual clock and writes chosen frames
+// of the back buffer as PNG. The same objects as tessary (Timer, KeyState,
+// DemoGraphics) load the same data/ from the working directory; the frames run
+// from t = 0 at a fixed step because each frame depends on the ones before.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/KeyState.h"
+#include "app/Timer.h"
+#include "demo/DemoGraphics.h"
+#include "gfx/GraphicsDevice.h"
+#include "platform/win32/Platform.h"
+#include "platform/win32/Windows.h"
+#include "tools/capture/BackBufferReader.h"
+#include "tools/capture/CaptureOptions.h"
+#include "tools/capture/PngFile.h"
+
+namespace {
+
+constexpr const wchar_t* kClassName = L"TessaryCapture";
+
+// The virtual clock while loading, and the moment the music would start: the
+// show's timer restarts there, as tessary restarts it after the soundtrack.
+constexpr std::int64_t kLoadClockUs = 0;
+constexpr std::int64_t kMusicStartUs = 10'000'000;
+
+LRESULT CaptureWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+class Progress {
+ public:
+  explicit Progress(size_t total) : total_(total), terminal_(isatty(fileno(stderr)) != 0) {}
+  void Show(size_t done, std::int64_t ms, int written) {
+    if (!terminal_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (done != total_ && now - last_ < std::chrono::milliseconds(100)) return;
+    last_ = now;
+    std::fprintf(stderr, "\rcapture: frame %zu/%zu  t = %lld ms  %d written", done, total_,
+                 static_cast<long long>(ms), written);
+    if (done == total_) std::fputc('\n', stderr);
+    std::fflush(stderr);
+  }
+
+ private:
+  size_t total_;
+  bool terminal_;
+  std::chrono::steady_clock::time_point last_{};
+};
+
+bool WriteFrame(DemoGraphics& demo, const std::string& path) {
+  GraphicsDevice* device = demo.graphicsDevice;
+  RgbImage image;
+  if (!ReadBackBuffer(device->swapChain, device->device, device->context, image)) {
+    std::fprintf(stderr, "capture: cannot read the back buffer for %s\n", path.c_str());
+    return false;
+  }
+  if (!WritePng(path, image)) {
+    std::fprintf(stderr, "capture: cannot write %s\n", path.c_str());
+    return false;
+  }
+  return true;
+}
+
+int Run(const CaptureOptions& options) {
+  std::error_code ec;
+  std::filesystem::create_directories(options.outDir, ec);
+  if (ec) {
+    std::fprintf(stderr, "capture: cannot create %s: %s\n", options.outDir.c_str(), ec.message().c_str());
+    return 1;
+  }
+
+  platform::SetHeadless(true);
+  platform::SetMessageBoxesQuiet(true);  // the messages still reach standard error
+  platform::SetVirtualClockMicroseconds(kLoadClockUs);
+
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = CaptureWindowProcedure;
+  windowClass.hInstance = instance;
+  windowClass.lpszClassName = kClassName;
+  RegisterClassExW(&windowClass);
+  HWND window = CreateWindowExW(0, kClassName, L"Tessary", WS_POPUP, 0, 0, options.width, options.height, nullptr,
+                                nullptr, instance, nullptr);
+
+  Timer timer;
+  timer.Initialize();
+  KeyState keys;
+  DemoGraphics* demo = new DemoGraphics();
+  int status = 0;
+  if (window == nullptr ||
+      !demo->Initialize(options.width, options.height, false, false, window, &timer, &keys)) {
+    std::fprintf(stderr, "capture: start-up failed\n");
+    status = 1;
+  }
+
+  if (status == 0 && options.loading &&
+      !WriteFrame(*demo, (std::filesystem::path(options.outDir) / "loading.png").string())) {
+    status = 1;
+  }
+
+  if (status == 0) {
+    platform::SetVirtualClockMicroseconds(kMusicStartUs);
+    timer.Initialize();
+    const std::vector<CaptureFrame> frames = BuildCaptureSchedule(options);
+    Progress progress(frames.size());
+    int written = 0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+      const CaptureFrame& frame = frames[i];
+      platform::SetVirtualClockMicroseconds(kMusicStartUs + frame.clockMicroseconds);
+      timer.Frame();
+      const bool more = demo->Frame();
+      if (frame.write) {
+        if (!WriteFrame(*demo, (std::filesystem::path(options.outDir) / frame.fileName).string())) {
+          status = 1;
+          break;
+        }
+        ++written;
+      }
+      progress.Show(i + 1, timer.elapsedMs, written);
+      if (!more) break;
+    }
+  }
+
+  demo->Shutdown();
+  delete demo;
+  if (window != nullptr) DestroyWindow(window);
+  UnregisterClassW(kClassName, instance);
+  platform::DisableVirtualClock();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CaptureOptions options;
+  std::string error;
+  if (!ParseCaptureOptions(argc, argv, options, error)) {
+    std::fprintf(stderr, "capture: %s\n%s", error.c_str(), CaptureUsage());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(CaptureUsage(), stdout);
+    return 0;
+  }
+  return Run(options);
+}
