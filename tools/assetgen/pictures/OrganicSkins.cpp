@@ -1,6 +1,6 @@
 // The living surfaces (all tile):
-// - blobskin.jpg (+ normal, height): the morphing blob. Swollen cells of
-//   orange-red flesh pressed together, dark veins in the creases.
+// - blobskin.jpg (+ normal, height): the morphing blob. Swellings of
+//   orange-red flesh in soft folds, crossed by a net of purple veins.
 // - alienskin.jpg (+ normal, height) and alienglow.jpg: the alien organism.
 //   Overlapping rounded scales, dark plum with cold blue-white sheen at their
 //   crowns; some scales carry a glowing spot (the luminance map).
@@ -30,24 +30,27 @@ CellSample WarpedCells(float u, float v, int cells, float warp, uint32_t seed) {
 }  // namespace
 
 std::vector<PictureFile> DrawBlobSkin() {
-  const ColorRamp flesh = {{0.0f, Rgb8(60, 6, 14)}, {0.25f, Rgb8(130, 20, 18)}, {0.6f, Rgb8(200, 62, 32)},
-                           {1.0f, Rgb8(245, 140, 70)}};
+  const ColorRamp flesh = {{0.0f, Rgb8(70, 8, 16)}, {0.3f, Rgb8(140, 22, 24)}, {0.65f, Rgb8(205, 70, 40)},
+                           {1.0f, Rgb8(250, 150, 90)}};
   Field height(kSize, kSize);
   Image color(kSize, kSize);
   ParallelRows(kSize, [&](int y) {
     for (int x = 0; x < kSize; ++x) {
       float u = (float(x) + 0.5f) / kSize, v = (float(y) + 0.5f) / kSize;
       CellSample c = WarpedCells(u, v, 7, 0.07f, 701);
-      float crease = SmoothStep(0.0f, 0.18f, c.f2 - c.f1);  // 0 in the vein between two cells
-      float swell = std::sqrt(Clamp01(1 - c.f1 * c.f1 * 0.9f));
+      float crease = SmoothStep(0.0f, 0.3f, c.f2 - c.f1);  // soft folds between swellings
+      float swell = std::sqrt(Clamp01(1 - c.f1 * c.f1 * 0.8f));
+      // Veins: the thin zero lines of a tiling noise, branching over the cells.
+      float veinNoise = std::fabs(TileFbm(u, v, 5, 4, 705));
+      float vein = SmoothStep(0.035f, 0.0f, veinNoise) * (0.6f + 0.4f * crease);
       CellSample fine = TileCells(u, v, 37, 702);
-      float pores = SmoothStep(0.2f, 0.04f, fine.f1) * 0.12f;
-      float h = 0.15f + 0.55f * swell * crease + 0.1f * TileFbm(u, v, 16, 3, 703) - 0.05f * pores;
+      float pores = SmoothStep(0.2f, 0.04f, fine.f1) * 0.1f;
+      float h = 0.15f + 0.55f * swell * crease + 0.08f * TileFbm(u, v, 16, 3, 703) + 0.06f * vein - 0.04f * pores;
       height.at(x, y) = Clamp01(h);
-      float tone = Clamp01(0.12f + 0.5f * swell * crease + 0.25f * TileFbm(u, v, 6, 4, 704));
+      float tone = Clamp01(0.15f + 0.5f * swell * crease + 0.25f * TileFbm(u, v, 6, 4, 704));
       Vec3 col = flesh(tone) * (1 - pores);
-      // Veins: bluish-purple lines in the creases.
-      col = Mix(Vec3{0.22f, 0.03f, 0.12f}, col, SmoothStep(0.0f, 0.1f, c.f2 - c.f1));
+      col = Mix(col, Rgb8(60, 10, 50), vein * 0.8f);                              // bluish-purple veins
+      col = Mix(Rgb8(50, 6, 16), col, 0.55f + 0.45f * crease);                   // deep folds
       color.at(x, y) = Opaque(col);
     }
   });
