@@ -1,5 +1,6 @@
 // Warming shader combinations while the program loads (see D3D11Device.h).
 #include <algorithm>
+#include <cstring>
 
 #include "platform/d3d11/D3D11Context.h"
 #include "platform/d3d11/D3D11Device.h"
@@ -15,6 +16,48 @@ GLenum GeometryInput(const std::string& glsl) {
   if (glsl.find("layout(triangles)") != std::string::npos) return GL_TRIANGLES;
   if (glsl.find("layout(lines)") != std::string::npos) return GL_LINES;
   return GL_POINTS;
+}
+
+// What a blend or depth-stencil state changes in GL; states equal in it need
+// only one warm-up draw.
+struct BlendKey {
+  bool enable;
+  GLenum factors[4], ops[2];
+  std::uint8_t mask;
+  bool operator==(const BlendKey&) const = default;
+};
+BlendKey KeyOf(const D3D11BlendState& s) {
+  const D3D11BlendState::Target& t = s.targets[0];
+  BlendKey k{t.enable, {0, 0, 0, 0}, {0, 0}, t.writeMask};
+  if (t.enable) k = {true, {t.srcRgb, t.dstRgb, t.srcAlpha, t.dstAlpha}, {t.opRgb, t.opAlpha}, t.writeMask};
+  return k;
+}
+struct DepthKey {
+  bool test, write, stencil;
+  GLenum func;
+  D3D11DepthStencilState::Face faces[2];
+  bool operator==(const DepthKey& o) const {
+    return test == o.test && write == o.write && stencil == o.stencil && func == o.func &&
+           std::memcmp(faces, o.faces, sizeof faces) == 0;
+  }
+};
+DepthKey KeyOf(const D3D11DepthStencilState& s) {
+  DepthKey k{s.depthTest, s.depthTest && s.depthWrite, s.stencil, s.depthTest ? s.depthFunc : 0, {}};
+  if (s.stencil) std::memcpy(k.faces, s.faces, sizeof k.faces);
+  return k;
+}
+
+template <class State>
+std::vector<State*> Distinct(const std::vector<State*>& states, const State* skip) {
+  std::vector<State*> out;
+  for (State* s : states) {
+    if (s == skip) continue;
+    bool seen = false;
+    for (State* o : out) seen = seen || KeyOf(*o) == KeyOf(*s);
+    if (!seen) out.push_back(s);
+  }
+  if (out.empty() && skip) out.push_back(const_cast<State*>(skip));  // nothing else to draw with
+  return out;
 }
 
 }  // namespace
@@ -83,11 +126,15 @@ void D3D11Device::WarmUp(const shadercode::ShaderCode& vertexCode, GLuint vertex
   gl.Enable(GL_SCISSOR_TEST, false);
   const GLenum mode = lastGeometry_ ? GeometryInput(lastGeometry_->code.glsl) : GL_TRIANGLES;
   const float factor[4] = {1, 1, 1, 1};
+  // The context's own defaults stand for null states, which the program does
+  // not draw with once it has states of its own; states that differ only where GL does not look count once.
+  const auto blends = Distinct(blendStates_, static_cast<const D3D11BlendState*>(context_->defaultBlend_));
+  const auto depths = Distinct(depthStates_, static_cast<const D3D11DepthStencilState*>(context_->defaultDepthStencil_));
   for (GLuint framebuffer : warmFramebuffers_) {
     gl.BindDrawFramebuffer(framebuffer);
-    for (D3D11BlendState* blend : blendStates_) {
+    for (D3D11BlendState* blend : blends) {
       ApplyBlendState(gl, *blend, factor);
-      for (D3D11DepthStencilState* depth : depthStates_) {
+      for (D3D11DepthStencilState* depth : depths) {
         ApplyDepthStencilState(gl, *depth, 1);
         glDrawArrays(mode, 0, 3);
       }
