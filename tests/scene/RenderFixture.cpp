@@ -108,13 +108,17 @@ std::vector<Pixel> SceneRenderFixture::Read(const RenderTexture& target) {
   return pixels;
 }
 
-bool SceneRenderFixture::SavePng(const std::vector<Pixel>& pixels, const std::string& path) const {
+std::vector<std::uint8_t> ToRgb8(const std::vector<Pixel>& pixels) {
   std::vector<std::uint8_t> rgb(pixels.size() * 3);
   for (std::size_t i = 0; i < pixels.size(); ++i)
     for (int c = 0; c < 3; ++c)
       rgb[3 * i + static_cast<std::size_t>(c)] =
           static_cast<std::uint8_t>(std::clamp(pixels[i][c], 0.0f, 1.0f) * 255.0f + 0.5f);
-  return WriteRgbPng(path, kSize, kSize, rgb);
+  return rgb;
+}
+
+bool SceneRenderFixture::SavePng(const std::vector<Pixel>& pixels, const std::string& path) const {
+  return WriteRgbPng(path, kSize, kSize, ToRgb8(pixels));
 }
 
 bool WriteRgbPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb) {

@@ -20,6 +20,9 @@
 
 using Pixel = std::array<float, 4>;
 
+// Float pixels as 8-bit RGB, each channel clamped to 0..1.
+std::vector<std::uint8_t> ToRgb8(const std::vector<Pixel>& pixels);
+
 // An 8-bit RGB picture as a PNG file.
 bool WriteRgbPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb);
 

@@ -6,6 +6,13 @@
 
 namespace fixtures {
 
+std::vector<c4e::FaceUv> QuadUvs() {
+  c4e::FaceUv a, b;
+  a.u[0] = 0, a.v[0] = 1, a.u[1] = 0, a.v[1] = 0, a.u[2] = 1, a.v[2] = 0;
+  b.u[0] = 0, b.v[0] = 1, b.u[1] = 1, b.v[1] = 0, b.u[2] = 1, b.v[2] = 1;
+  return {a, b};
+}
+
 void AddCube(c4e::PolyObject& object, float half) {
   const double h = half;
   object.vertices = {{-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h},
@@ -18,11 +25,7 @@ void AddCube(c4e::PolyObject& object, float half) {
   for (const auto& q : quads) {
     object.faces.push_back({q[0], q[1], q[2]});
     object.faces.push_back({q[0], q[2], q[3]});
-    c4e::FaceUv a, b;
-    a.u[0] = 0, a.v[0] = 1, a.u[1] = 0, a.v[1] = 0, a.u[2] = 1, a.v[2] = 0;
-    b.u[0] = 0, b.v[0] = 1, b.u[1] = 1, b.v[1] = 0, b.u[2] = 1, b.v[2] = 1;
-    object.faceUvs.push_back(a);
-    object.faceUvs.push_back(b);
+    for (const c4e::FaceUv& uv : QuadUvs()) object.faceUvs.push_back(uv);
   }
 }
 

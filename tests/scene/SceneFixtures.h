@@ -13,6 +13,10 @@ namespace fixtures {
 constexpr std::uint64_t kTargetUid = 0x1111;
 constexpr std::uint64_t kCubeUid = 0x2222;
 
+// The uvs of a quad split into the faces (0, 1, 2) and (0, 2, 3) of corners
+// bottom-left, top-left, top-right, bottom-right: 0..1 across, v down.
+std::vector<c4e::FaceUv> QuadUvs();
+
 // A unit cube of 12 faces around the origin, with uvs 0..1 on every side.
 void AddCube(c4e::PolyObject& object, float half = 0.5f);
 

@@ -92,10 +92,7 @@ c4e::SceneDocument LitScene(const TestDataFolder& folder) {
   ground.uvScaleV = 3.0;
   ground.vertices = {{-8, -1, -8}, {-8, -1, 8}, {8, -1, 8}, {8, -1, -8}};
   ground.faces = {{0, 1, 2}, {0, 2, 3}};
-  c4e::FaceUv a, b;
-  a.u[0] = 0, a.v[0] = 1, a.u[1] = 0, a.v[1] = 0, a.u[2] = 1, a.v[2] = 0;
-  b.u[0] = 0, b.v[0] = 1, b.u[1] = 1, b.v[1] = 0, b.u[2] = 1, b.v[2] = 1;
-  ground.faceUvs = {a, b};
+  ground.faceUvs = fixtures::QuadUvs();
   doc.polyobjects.push_back(ground);
 
   c4e::PolyObject box;
@@ -182,15 +179,6 @@ void ExpectLikeReference(const std::vector<std::uint8_t>& rgb, int size, const s
   EXPECT_LT(far, static_cast<int>(rgb.size() / 200)) << name;
 }
 
-std::vector<std::uint8_t> ToRgb(const std::vector<Pixel>& pixels) {
-  std::vector<std::uint8_t> rgb(pixels.size() * 3);
-  for (std::size_t i = 0; i < pixels.size(); ++i)
-    for (int c = 0; c < 3; ++c)
-      rgb[3 * i + static_cast<std::size_t>(c)] =
-          static_cast<std::uint8_t>(std::clamp(pixels[i][c], 0.0f, 1.0f) * 255.0f + 0.5f);
-  return rgb;
-}
-
 float Luminance(const Pixel& p) { return 0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2]; }
 
 using SceneReference = SceneRenderFixture;
@@ -227,8 +215,8 @@ TEST_F(SceneReference, LitSceneShadedAndWithShadows) {
   EXPECT_GT(darker, 300);
   EXPECT_LT(darker, static_cast<int>(shaded.size() / 3));
 
-  ExpectLikeReference(ToRgb(shaded), kSize, "lit_shaded.png");
-  ExpectLikeReference(ToRgb(shadowed), kSize, "lit_shadowed.png");
+  ExpectLikeReference(ToRgb8(shaded), kSize, "lit_shaded.png");
+  ExpectLikeReference(ToRgb8(shadowed), kSize, "lit_shadowed.png");
 }
 
 }  // namespace

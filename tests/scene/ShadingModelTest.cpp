@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "tests/scene/RenderFixture.h"
+#include "tests/scene/SceneFixtures.h"
 
 namespace {
 
@@ -35,10 +36,7 @@ c4e::SceneDocument Wall() {
   wall.materialName = "paint";
   wall.vertices = {{-20, -20, 0}, {-20, 20, 0}, {20, 20, 0}, {20, -20, 0}};
   wall.faces = {{0, 1, 2}, {0, 2, 3}};
-  c4e::FaceUv a, b;
-  a.u[0] = 0, a.v[0] = 1, a.u[1] = 0, a.v[1] = 0, a.u[2] = 1, a.v[2] = 0;
-  b.u[0] = 0, b.v[0] = 1, b.u[1] = 1, b.v[1] = 0, b.u[2] = 1, b.v[2] = 1;
-  wall.faceUvs = {a, b};
+  wall.faceUvs = fixtures::QuadUvs();
   doc.polyobjects.push_back(wall);
   c4e::Camera camera;
   camera.uid = 0x20;
