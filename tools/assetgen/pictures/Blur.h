@@ -5,10 +5,9 @@
 
 namespace assetgen::pictures {
 
-enum class Edge { Clamp, Wrap };
-
-// `radius` is about the Gaussian's standard deviation, in pixels.
-void Blur(Field& field, float radius, Edge edge = Edge::Clamp);
-void Blur(Image& image, float radius, Edge edge = Edge::Clamp);
+// `radius` is about the Gaussian's standard deviation, in pixels; outside the
+// picture the edge pixels repeat.
+void Blur(Field& field, float radius);
+void Blur(Image& image, float radius);
 
 }  // namespace assetgen::pictures

@@ -35,18 +35,6 @@ Image Canvas::ToImage() {
   return image;
 }
 
-Field Canvas::ToCoverage() {
-  cairo_surface_flush(surface_);
-  const unsigned char* data = cairo_image_surface_get_data(surface_);
-  int stride = cairo_image_surface_get_stride(surface_);
-  Field field(width_, height_);
-  for (int y = 0; y < height_; ++y) {
-    const uint32_t* src = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
-    for (int x = 0; x < width_; ++x) field.at(x, y) = float(src[x] >> 24) / 255.0f;
-  }
-  return field;
-}
-
 void SetColor(cairo_t* cr, Vec3 c, float alpha) { cairo_set_source_rgba(cr, c.x, c.y, c.z, alpha); }
 
 }  // namespace assetgen::pictures

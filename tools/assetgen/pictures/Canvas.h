@@ -21,8 +21,6 @@ class Canvas {
 
   // The drawing so far as a premultiplied float picture.
   Image ToImage();
-  // Only the coverage (alpha) of the drawing so far.
-  Field ToCoverage();
 
  private:
   int width_, height_;

@@ -30,9 +30,6 @@ class Image {
   Rgba* row(int y) { return &pixels_[size_t(y) * width_]; }
   const Rgba* row(int y) const { return &pixels_[size_t(y) * width_]; }
 
-  // Bilinear read at pixel coordinates (pixel centres at .5), wrapping.
-  Rgba SampleWrapped(float x, float y) const;
-
  private:
   int width_ = 0;
   int height_ = 0;

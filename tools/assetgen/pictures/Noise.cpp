@@ -153,4 +153,9 @@ CellSample TileCells(float u, float v, int cells, uint32_t seed) {
   return s;
 }
 
+CellSample WarpedTileCells(float u, float v, int cells, float warp, uint32_t seed) {
+  float wu = u + warp * TileFbm(u, v, 4, 3, seed + 1), wv = v + warp * TileFbm(u, v, 4, 3, seed + 2);
+  return TileCells(wu - std::floor(wu), wv - std::floor(wv), cells, seed);
+}
+
 }  // namespace assetgen::pictures

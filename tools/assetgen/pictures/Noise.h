@@ -40,5 +40,8 @@ struct CellSample {
   float px = 0, py = 0;
 };
 CellSample TileCells(float u, float v, int cells, uint32_t seed);
+// TileCells looked up at a point pushed around by tiling noise (`warp` in
+// texture units): organic cells instead of polygons, still tiling.
+CellSample WarpedTileCells(float u, float v, int cells, float warp, uint32_t seed);
 
 }  // namespace assetgen::pictures

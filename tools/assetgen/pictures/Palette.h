@@ -6,10 +6,7 @@
 namespace assetgen::pictures::palette {
 
 inline constexpr Vec3 kColdWhite = Rgb8(220, 234, 255);
-inline constexpr Vec3 kIce = Rgb8(150, 190, 255);
 inline constexpr Vec3 kEmber = Rgb8(255, 130, 50);
-inline constexpr Vec3 kFlame = Rgb8(255, 92, 30);
-inline constexpr Vec3 kBlood = Rgb8(150, 18, 12);
 inline constexpr Vec3 kAsh = Rgb8(150, 120, 110);
 
 }  // namespace assetgen::pictures::palette

@@ -42,13 +42,6 @@ TextBox InkBox(PangoLayout* layout) {
 
 }  // namespace
 
-TextBox MeasureText(cairo_t* cr, const std::string& text, const TextStyle& style) {
-  PangoLayout* layout = MakeLayout(cr, text, style);
-  TextBox box = InkBox(layout);
-  g_object_unref(layout);
-  return box;
-}
-
 TextBox DrawText(cairo_t* cr, const std::string& text, const TextStyle& style, double x, double baseline,
                  Align align) {
   PangoLayout* layout = MakeLayout(cr, text, style);

@@ -22,8 +22,6 @@ struct TextBox {
 
 enum class Align { Left, Center, Right };
 
-// Measures `text` (UTF-8, one line) without drawing.
-TextBox MeasureText(cairo_t* cr, const std::string& text, const TextStyle& style);
 // Draws `text` with the current cairo source so that its ink box is aligned to
 // `x` as `align` says and its baseline sits at `baseline`. Returns the ink box
 // in canvas coordinates.
