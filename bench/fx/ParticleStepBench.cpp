@@ -5,17 +5,24 @@
 //
 // Counters: ms_per_frame, ns_per_particle, floor_ms (median copy of the same
 // bytes), x_floor (step time / copy time), MB_touched.
+//
+// BM_BoxPhaseWithUpload adds what the frame does next on the CPU: the 3.6 MB
+// write-discard upload of the vertices into the dynamic vertex buffer of a
+// headless device (its floor adds a copy of those bytes).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "fx/EffectBuffers.h"
 #include "fx/ParticleEmitter.h"
 #include "fx/ParticleStep.h"
 #include "platform/crt/Rand.h"
+#include "platform/d3d11/D3D11.h"
 
 namespace {
 
@@ -78,13 +85,47 @@ double CopyFloorSeconds(std::size_t bytes) {
   return runs[runs.size() / 2];
 }
 
-void RunPhase(benchmark::State& state, bool attractorPhase) {
+// A headless device and a dynamic vertex buffer for the vertices.
+struct UploadTarget {
+  ID3D11Device* device = nullptr;
+  ID3D11DeviceContext* context = nullptr;
+  ID3D11Buffer* buffer = nullptr;
+
+  explicit UploadTarget(const BoxSystem& system) {
+    if (D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0, D3D11_SDK_VERSION, &device,
+                          nullptr, &context) < 0) {
+      return;
+    }
+    CreateVertexBuffer(device, system.vertices.data(), system.vertices.size() * sizeof(BillboardVertex), true,
+                       &buffer);
+  }
+  ~UploadTarget() {
+    ReleaseAndClear(buffer);
+    ReleaseAndClear(context);
+    ReleaseAndClear(device);
+  }
+};
+
+void RunPhase(benchmark::State& state, bool attractorPhase, bool upload = false) {
   BoxSystem system(attractorPhase);
-  const double floor = CopyFloorSeconds(system.TouchedBytes());
+  std::size_t bytes = system.TouchedBytes();
+  std::unique_ptr<UploadTarget> gpu;
+  if (upload) {
+    gpu = std::make_unique<UploadTarget>(system);
+    if (!gpu->buffer) {
+      state.SkipWithError("no headless device");
+      return;
+    }
+    bytes += system.vertices.size() * sizeof(BillboardVertex);
+  }
+  const double floor = CopyFloorSeconds(bytes);
   double stepSeconds = 0.0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     system.Frame();
+    if (gpu) {
+      UploadDiscard(gpu->context, gpu->buffer, system.vertices.data(), system.vertices.size() * sizeof(BillboardVertex));
+    }
     benchmark::DoNotOptimize(system.vertices.data());
     benchmark::ClobberMemory();
     stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -95,11 +136,12 @@ void RunPhase(benchmark::State& state, bool attractorPhase) {
   state.counters["ns_per_particle"] = perFrame * 1e9 / static_cast<double>(system.particles.size());
   state.counters["floor_ms"] = floor * 1e3;
   state.counters["x_floor"] = perFrame / floor;
-  state.counters["MB_touched"] = static_cast<double>(system.TouchedBytes()) / 1e6;
+  state.counters["MB_touched"] = static_cast<double>(bytes) / 1e6;
 }
 
 void BM_BoxPhase(benchmark::State& state) { RunPhase(state, false); }
 void BM_AttractorPhase(benchmark::State& state) { RunPhase(state, true); }
+void BM_BoxPhaseWithUpload(benchmark::State& state) { RunPhase(state, false, true); }
 
 void BM_CopyFloor(benchmark::State& state) {
   const std::size_t bytes = BoxSystem(false).TouchedBytes();
@@ -113,6 +155,7 @@ void BM_CopyFloor(benchmark::State& state) {
 
 BENCHMARK(BM_BoxPhase)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_AttractorPhase)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BoxPhaseWithUpload)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CopyFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
