@@ -1,9 +1,11 @@
 #include "tools/assetgen/pictures/PictureWriter.h"
 
 #include <stb_image_write.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "tools/assetgen/pictures/DdsWriter.h"
 #include "tools/assetgen/pictures/PictureBytes.h"
@@ -23,17 +25,28 @@ bool AllFinite(const Image& image) {
   return true;
 }
 
+bool MoveIntoPlace(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+  std::fprintf(stderr, "pictures: cannot move %s to %s\n", from.c_str(), to.c_str());
+  std::remove(from.c_str());
+  return false;
+}
+
 }  // namespace
 
 bool WritePicture(const std::string& dir, const PictureFile& file) {
-  std::string path = dir + "/" + file.name;
+  // Written under a temporary name and renamed into place, so that a program
+  // or test reading data/ while the build regenerates it never sees half a
+  // file.
+  std::string final = dir + "/" + file.name;
+  std::string path = final + ".part" + std::to_string(::getpid());
   bool finite = file.kind == FileKind::DdsCube ? true : AllFinite(file.image);
   for (const Image& face : file.cube.faces) finite = finite && AllFinite(face);
   if (!finite) {
     std::fprintf(stderr, "pictures: %s has pixels that are not numbers\n", file.name.c_str());
     return false;
   }
-  if (file.kind == FileKind::DdsCube) return WriteDdsCube(path, file.cube);
+  if (file.kind == FileKind::DdsCube) return WriteDdsCube(path, file.cube) && MoveIntoPlace(path, final);
 
   const Image& im = file.image;
   int ok = 0;
@@ -61,8 +74,12 @@ bool WritePicture(const std::string& dir, const PictureFile& file) {
     case FileKind::DdsCube:
       break;
   }
-  if (!ok) std::fprintf(stderr, "pictures: cannot write %s\n", path.c_str());
-  return ok != 0;
+  if (!ok) {
+    std::fprintf(stderr, "pictures: cannot write %s\n", final.c_str());
+    std::remove(path.c_str());
+    return false;
+  }
+  return MoveIntoPlace(path, final);
 }
 
 }  // namespace assetgen::pictures
