@@ -18,9 +18,10 @@
 
 namespace assetgen::textures {
 
-// Jupiter: banded gas giant (latitude-longitude, tiles in u) and its ring.
-// The ring runs from its inner edge (u = 0) to its outer edge (u = 1), tiles in
-// v (around the ring); alpha is its optical depth.
+// Jupiter: banded gas giant, latitude-longitude like the environment maps (u
+// around the equator, tiles; v = 0 at the north pole) and its ring. The ring
+// runs from its inner edge (u = 0) to its outer edge (u = 1) and tiles in v
+// (around the ring); alpha is its optical depth, straight (not premultiplied).
 inline constexpr const char* kGasGiant = "gasgiant.jpg";
 inline constexpr const char* kRing = "ring.png";
 
