@@ -25,10 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string CaptureBinary() {
-  const char* build = std::getenv("TESSARY_BUILD_DIR");
-  return std::string(build ? build : "build") + "/tools/capture/capture";
-}
+// The tool built beside this test (its path comes from the build).
+std::string CaptureBinary() { return TESSARY_CAPTURE_BINARY; }
 
 struct ToolRun {
   int status = -1;

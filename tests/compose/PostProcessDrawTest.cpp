@@ -310,8 +310,7 @@ TEST_F(PostProcessDrawTest, LooksOverTheSkyPicture) {
   RenderTexture& picture = Texture(width, height);
   RenderTexture& target = Texture(width, height);
   Draw(picture, cache.GetTexture(static_cast<unsigned>(index)), Plain(0, true));
-  const char* build = std::getenv("TESSARY_BUILD_DIR");
-  const std::filesystem::path folder = std::filesystem::path(build ? build : ".") / "looks";
+  const std::filesystem::path folder = TESSARY_LOOKS_DIR;
   std::filesystem::create_directories(folder);
   double plainMean = 0.0;
   for (int mode : {0, 4, 6, 8, 11, 13, 15, 16}) {
