@@ -21,7 +21,9 @@
 // - A light points from its position at its target polyobject's position. The
 //   first light also casts the shadow map: it looks from its position at the
 //   unit direction vector taken as a point (so a point within one unit of the
-//   origin), with a 45-degree square frustum from 1 to 200 units.
+//   origin), with a 45-degree square frustum from 1 to 200 units and up
+//   (0, 1, 0): it must not look straight up or down, and what should cast a
+//   shadow must be named and lie within 200 units of it.
 // - Every scene needs at least one camera and between one and eight lights,
 //   every camera and light target must exist, and every geometry polyobject
 //   must name an existing material.
