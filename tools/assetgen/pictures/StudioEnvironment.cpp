@@ -26,14 +26,13 @@ const SoftBox kLights[] = {
     {{0.75f, 0.25f, -0.65f}, 0.16f, 0.24f, {1.3f, 0.75f, 0.40f}},  // small warm box, back right
 };
 
-float BoxMask(const SoftBox& box, Vec3 dir, float* falloff) {
+float BoxMask(const SoftBox& box, Vec3 dir, float soft, float* falloff) {
   Vec3 c = Normalize(box.centre);
   Vec3 helper = std::fabs(c.y) > 0.9f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
   Vec3 right = Normalize(Cross(helper, c)), up = Cross(c, right);
   float z = Dot(dir, c);
   if (z <= 0.05f) return 0.0f;
   float x = Dot(dir, right) / z, y = Dot(dir, up) / z;
-  float soft = 0.015f;
   float mx = 1 - SmoothStep(box.halfW - soft, box.halfW + soft, std::fabs(x));
   float my = 1 - SmoothStep(box.halfH - soft, box.halfH + soft, std::fabs(y));
   // Diffusion fabric: brightest in the middle.
@@ -49,6 +48,16 @@ Vec3 StudioRadiance(Vec3 d) {
     float grain = 0.5f + 0.5f * Fbm(d * 24.0f, 3, 77);
     color = Mix(Vec3{0.10f, 0.06f, 0.04f}, Vec3{0.05f, 0.03f, 0.022f}, std::pow(-d.y, 0.5f));
     color += Vec3{0.20f, 0.12f, 0.07f} * (pool * (0.8f + 0.2f * grain));
+    // The satin floor mirrors the lights, blurred and dim.
+    Vec3 mirrored{d.x, -d.y, d.z};
+    for (const SoftBox& box : kLights) {
+      SoftBox smeared = box;
+      smeared.halfW *= 1.3f;
+      smeared.halfH *= 2.2f;
+      float falloff = 1;
+      float m = BoxMask(smeared, mirrored, 0.25f, &falloff);
+      color += box.color * (m * falloff * 0.08f * std::exp(d.y * 3.0f) * (0.85f + 0.15f * grain));
+    }
   } else {
     color = Mix(Vec3{0.09f, 0.05f, 0.035f}, Vec3{0.008f, 0.006f, 0.006f}, std::pow(d.y, 0.6f));
   }
@@ -59,7 +68,7 @@ Vec3 StudioRadiance(Vec3 d) {
   color = Mix(color, Vec3{0.32f, 0.24f, 0.18f}, overhead);
   for (const SoftBox& box : kLights) {
     float falloff = 1;
-    float m = BoxMask(box, d, &falloff);
+    float m = BoxMask(box, d, 0.015f, &falloff);
     if (m > 0) color = Mix(color, box.color * falloff, m);
   }
   // A soft shoulder maps the bright lights into range without flat clipping.
