@@ -2,20 +2,10 @@
 
 #include <vector>
 
+#include "gfx/ReleaseAndClear.h"
+#include "gfx/StateDescriptions.h"
 #include "platform/crt/WideText.h"
 #include "platform/win32/Windows.h"
-
-namespace {
-
-template <class T>
-void ReleaseAndClear(T*& p) {
-  if (p != nullptr) {
-    p->Release();
-    p = nullptr;
-  }
-}
-
-}  // namespace
 
 bool GraphicsDevice::Initialize(bool vsync, int width, int height, bool fullscreen, HWND window, float screenFar,
                                 float screenNear) {
@@ -126,15 +116,7 @@ bool GraphicsDevice::CreateDepthBuffer() {
 }
 
 bool GraphicsDevice::CreateDefaultStates() {
-  D3D11_DEPTH_STENCIL_DESC depthDesc{};
-  depthDesc.DepthEnable = TRUE;
-  depthDesc.DepthWriteMask = D3D11_DEPTH_WRITE_MASK_ALL;
-  depthDesc.DepthFunc = D3D11_COMPARISON_LESS;
-  depthDesc.StencilEnable = TRUE;
-  depthDesc.StencilReadMask = 0xFF;
-  depthDesc.StencilWriteMask = 0xFF;
-  depthDesc.FrontFace = {D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_INCR, D3D11_STENCIL_OP_KEEP, D3D11_COMPARISON_ALWAYS};
-  depthDesc.BackFace = {D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_DECR, D3D11_STENCIL_OP_KEEP, D3D11_COMPARISON_ALWAYS};
+  const D3D11_DEPTH_STENCIL_DESC depthDesc = DepthStencilDescription(TRUE, D3D11_DEPTH_WRITE_MASK_ALL);
   if (FAILED(device->CreateDepthStencilState(&depthDesc, &depthStencilState))) return false;
   context->OMSetDepthStencilState(depthStencilState, 1);
 
@@ -144,34 +126,14 @@ bool GraphicsDevice::CreateDefaultStates() {
   viewDesc.Texture2D.MipSlice = 0;
   if (FAILED(device->CreateDepthStencilView(depthStencilBuffer, &viewDesc, &depthStencilView))) return false;
 
-  D3D11_BLEND_DESC blendDesc{};
-  blendDesc.AlphaToCoverageEnable = FALSE;
-  blendDesc.IndependentBlendEnable = FALSE;
-  blendDesc.RenderTarget[0] = {TRUE,
-                               D3D11_BLEND_SRC_ALPHA,
-                               D3D11_BLEND_INV_SRC_ALPHA,
-                               D3D11_BLEND_OP_ADD,
-                               D3D11_BLEND_ONE,
-                               D3D11_BLEND_ZERO,
-                               D3D11_BLEND_OP_ADD,
-                               0x0F};
+  const D3D11_BLEND_DESC blendDesc = BlendDescription(TRUE, D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA);
   if (FAILED(device->CreateBlendState(&blendDesc, &alphaBlendState))) return false;
   const float blendFactor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   context->OMSetBlendState(alphaBlendState, blendFactor, 0xFFFFFFFFu);
 
   context->OMSetRenderTargets(1, &backBufferView, depthStencilView);
 
-  D3D11_RASTERIZER_DESC rasterDesc{};
-  rasterDesc.FillMode = D3D11_FILL_SOLID;
-  rasterDesc.CullMode = D3D11_CULL_BACK;
-  rasterDesc.FrontCounterClockwise = FALSE;
-  rasterDesc.DepthBias = 0;
-  rasterDesc.DepthBiasClamp = 0.0f;
-  rasterDesc.SlopeScaledDepthBias = 0.0f;
-  rasterDesc.DepthClipEnable = TRUE;
-  rasterDesc.ScissorEnable = FALSE;
-  rasterDesc.MultisampleEnable = FALSE;
-  rasterDesc.AntialiasedLineEnable = TRUE;
+  const D3D11_RASTERIZER_DESC rasterDesc = RasterizerDescription(D3D11_CULL_BACK);
   if (FAILED(device->CreateRasterizerState(&rasterDesc, &rasterizerState))) return false;
   context->RSSetState(rasterizerState);
   return true;

@@ -169,10 +169,5 @@ HRESULT ID3D11Device::CreateBuffer(const D3D11_BUFFER_DESC* desc, const D3D11_SU
   d3d11::D3D11Buffer* created = nullptr;
   HRESULT hr = d3d11::D3D11Buffer::Create(d3d11::D3D11Device::From(this), *desc, initialData, &created);
   if (FAILED(hr)) return hr;
-  if (buffer == nullptr) {
-    created->Release();
-    return S_FALSE;
-  }
-  *buffer = created;
-  return S_OK;
+  return d3d11::HandOut(created, buffer);
 }

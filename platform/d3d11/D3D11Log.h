@@ -12,4 +12,16 @@ namespace d3d11 {
 // The same line for calls without a result (context setters).
 [[gnu::format(printf, 2, 3)]] void Warn(const char* call, const char* format, ...);
 
+// Gives a created object to the caller's out-pointer; with none, Direct3D's
+// "would have succeeded" (S_FALSE) and the object goes again.
+template <class Interface, class Created>
+HRESULT HandOut(Created* created, Interface** out) {
+  if (out == nullptr) {
+    created->Release();
+    return S_FALSE;
+  }
+  *out = created;
+  return S_OK;
+}
+
 }  // namespace d3d11

@@ -202,12 +202,7 @@ HRESULT CreateShader(ID3D11Device* self, shadercode::Stage stage, const void* by
   HRESULT hr = d3d11::BuildShaderStage(device, stage, bytecode, length, call, &built);
   if (FAILED(hr)) return hr;
   auto* shader = new d3d11::D3D11Shader<Interface>(device, std::move(built));
-  if (out == nullptr) {
-    shader->Release();
-    return S_FALSE;
-  }
-  *out = shader;
-  return S_OK;
+  return d3d11::HandOut(shader, out);
 }
 }  // namespace
 
@@ -230,10 +225,5 @@ HRESULT ID3D11Device::CreateInputLayout(const D3D11_INPUT_ELEMENT_DESC* elements
   HRESULT hr = d3d11::D3D11InputLayout::Create(d3d11::D3D11Device::From(this), elements, numElements, bytecode,
                                                length, &created);
   if (FAILED(hr)) return hr;
-  if (layout == nullptr) {
-    created->Release();
-    return S_FALSE;
-  }
-  *layout = created;
-  return S_OK;
+  return d3d11::HandOut(created, layout);
 }

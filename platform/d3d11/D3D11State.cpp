@@ -322,12 +322,7 @@ HRESULT CreateState(ID3D11Device* self, const Desc* desc, Interface** out, const
   Created* created = nullptr;
   HRESULT hr = Created::Create(d3d11::D3D11Device::From(self), *desc, &created);
   if (FAILED(hr)) return hr;
-  if (out == nullptr) {
-    created->Release();
-    return S_FALSE;
-  }
-  *out = created;
-  return S_OK;
+  return d3d11::HandOut(created, out);
 }
 }  // namespace
 

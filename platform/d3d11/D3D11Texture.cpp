@@ -251,10 +251,5 @@ HRESULT ID3D11Device::CreateTexture2D(const D3D11_TEXTURE2D_DESC* desc, const D3
   d3d11::D3D11Texture2D* created = nullptr;
   HRESULT hr = d3d11::D3D11Texture2D::Create(d3d11::D3D11Device::From(this), *desc, initialData, &created);
   if (FAILED(hr)) return hr;
-  if (texture == nullptr) {
-    created->Release();
-    return S_FALSE;
-  }
-  *texture = created;
-  return S_OK;
+  return d3d11::HandOut(created, texture);
 }

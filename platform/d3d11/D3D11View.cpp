@@ -21,6 +21,37 @@ bool SameStorage(DXGI_FORMAT view, const D3D11Texture2D& texture) {
   return f && f->internalFormat == texture.format->internalFormat;
 }
 
+// The mip level and array slices a render-target or depth-stencil view names:
+// one slice, or all of them (layered).
+struct Slices {
+  bool array;
+  UINT mip, first, count;
+};
+
+HRESULT CheckSlices(const Slices& s, const D3D11Texture2D& t, const char* call) {
+  if (s.mip >= t.desc.MipLevels) return Fail(E_INVALIDARG, call, "mip slice %u", s.mip);
+  if (s.array && s.first + s.count > t.desc.ArraySize) return Fail(E_INVALIDARG, call, "array slices outside the texture");
+  return S_OK;
+}
+
+// The GL layer to attach: -1 for a whole non-array texture or all slices.
+void Resolve(const Slices& s, const D3D11Texture2D& t, UINT* mip, int* layer) {
+  *mip = s.mip;
+  if (!s.array)
+    *layer = t.target == GL_TEXTURE_2D ? -1 : 0;
+  else
+    *layer = s.count == 1 ? int(s.first) : -1;
+}
+
+Slices SlicesOf(const D3D11_RENDER_TARGET_VIEW_DESC& d) {
+  if (d.ViewDimension == D3D11_RTV_DIMENSION_TEXTURE2D) return {false, d.Texture2D.MipSlice, 0, 1};
+  return {true, d.Texture2DArray.MipSlice, d.Texture2DArray.FirstArraySlice, d.Texture2DArray.ArraySize};
+}
+Slices SlicesOf(const D3D11_DEPTH_STENCIL_VIEW_DESC& d) {
+  if (d.ViewDimension == D3D11_DSV_DIMENSION_TEXTURE2D) return {false, d.Texture2D.MipSlice, 0, 1};
+  return {true, d.Texture2DArray.MipSlice, d.Texture2DArray.FirstArraySlice, d.Texture2DArray.ArraySize};
+}
+
 D3D11Texture2D* AsTexture(ID3D11Resource* resource, UINT bindFlag, const char* call, HRESULT* hr) {
   *hr = S_OK;
   if (resource == nullptr) {
@@ -49,13 +80,7 @@ D3D11RenderTargetView::D3D11RenderTargetView(D3D11Device* device, D3D11Texture2D
                                              const D3D11_RENDER_TARGET_VIEW_DESC& d)
     : ID3D11RenderTargetView(kRtvInterfaces, device), texture(t), desc(d), id(device->NextId()) {
   texture->AddRef();
-  if (d.ViewDimension == D3D11_RTV_DIMENSION_TEXTURE2D) {
-    mip = d.Texture2D.MipSlice;
-    layer = t->target == GL_TEXTURE_2D ? -1 : 0;
-  } else {
-    mip = d.Texture2DArray.MipSlice;
-    layer = d.Texture2DArray.ArraySize == 1 ? int(d.Texture2DArray.FirstArraySlice) : -1;
-  }
+  Resolve(SlicesOf(d), *t, &mip, &layer);
   glCreateFramebuffers(1, &clearFramebuffer);
   Attach(clearFramebuffer, GL_COLOR_ATTACHMENT0);
   glNamedFramebufferDrawBuffer(clearFramebuffer, GL_COLOR_ATTACHMENT0);
@@ -83,13 +108,7 @@ D3D11DepthStencilView::D3D11DepthStencilView(D3D11Device* device, D3D11Texture2D
     : ID3D11DepthStencilView(kDsvInterfaces, device), texture(t), desc(d), id(device->NextId()) {
   texture->AddRef();
   attachment = t->format->stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT;
-  if (d.ViewDimension == D3D11_DSV_DIMENSION_TEXTURE2D) {
-    mip = d.Texture2D.MipSlice;
-    layer = t->target == GL_TEXTURE_2D ? -1 : 0;
-  } else {
-    mip = d.Texture2DArray.MipSlice;
-    layer = d.Texture2DArray.ArraySize == 1 ? int(d.Texture2DArray.FirstArraySlice) : -1;
-  }
+  Resolve(SlicesOf(d), *t, &mip, &layer);
   glCreateFramebuffers(1, &clearFramebuffer);
   Attach(clearFramebuffer);
   glNamedFramebufferDrawBuffer(clearFramebuffer, GL_NONE);
@@ -222,22 +241,14 @@ HRESULT ID3D11Device::CreateRenderTargetView(ID3D11Resource* resource, const D3D
     if (t->desc.ArraySize > 1) d.Texture2DArray.ArraySize = t->desc.ArraySize;
   }
   if (!d3d11::SameStorage(d.Format, *t)) return d3d11::Fail(E_INVALIDARG, call, "format %u differs", d.Format);
-  UINT mip = d.ViewDimension == D3D11_RTV_DIMENSION_TEXTURE2D ? d.Texture2D.MipSlice : d.Texture2DArray.MipSlice;
   if (d.ViewDimension != D3D11_RTV_DIMENSION_TEXTURE2D && d.ViewDimension != D3D11_RTV_DIMENSION_TEXTURE2DARRAY)
     return d3d11::Fail(E_INVALIDARG, call, "view dimension %u is not supported", unsigned(d.ViewDimension));
-  if (mip >= t->desc.MipLevels) return d3d11::Fail(E_INVALIDARG, call, "mip slice %u", mip);
-  if (d.ViewDimension == D3D11_RTV_DIMENSION_TEXTURE2DARRAY &&
-      d.Texture2DArray.FirstArraySlice + d.Texture2DArray.ArraySize > t->desc.ArraySize)
-    return d3d11::Fail(E_INVALIDARG, call, "array slices outside the texture");
+  hr = d3d11::CheckSlices(d3d11::SlicesOf(d), *t, call);
+  if (FAILED(hr)) return hr;
   D3D11Device* device = D3D11Device::From(this);
   device->MakeCurrent();
   auto* created = new d3d11::D3D11RenderTargetView(device, t, d);
-  if (!view) {
-    created->Release();
-    return S_FALSE;
-  }
-  *view = created;
-  return S_OK;
+  return d3d11::HandOut(created, view);
 }
 
 HRESULT ID3D11Device::CreateDepthStencilView(ID3D11Resource* resource, const D3D11_DEPTH_STENCIL_VIEW_DESC* descIn,
@@ -259,17 +270,12 @@ HRESULT ID3D11Device::CreateDepthStencilView(ID3D11Resource* resource, const D3D
   if (!d3d11::SameStorage(d.Format, *t)) return d3d11::Fail(E_INVALIDARG, call, "format %u differs", d.Format);
   if (d.ViewDimension != D3D11_DSV_DIMENSION_TEXTURE2D && d.ViewDimension != D3D11_DSV_DIMENSION_TEXTURE2DARRAY)
     return d3d11::Fail(E_INVALIDARG, call, "view dimension %u is not supported", unsigned(d.ViewDimension));
-  UINT mip = d.ViewDimension == D3D11_DSV_DIMENSION_TEXTURE2D ? d.Texture2D.MipSlice : d.Texture2DArray.MipSlice;
-  if (mip >= t->desc.MipLevels) return d3d11::Fail(E_INVALIDARG, call, "mip slice %u", mip);
+  hr = d3d11::CheckSlices(d3d11::SlicesOf(d), *t, call);
+  if (FAILED(hr)) return hr;
   D3D11Device* device = D3D11Device::From(this);
   device->MakeCurrent();
   auto* created = new d3d11::D3D11DepthStencilView(device, t, d);
-  if (!view) {
-    created->Release();
-    return S_FALSE;
-  }
-  *view = created;
-  return S_OK;
+  return d3d11::HandOut(created, view);
 }
 
 HRESULT ID3D11Device::CreateShaderResourceView(ID3D11Resource* resource, const D3D11_SHADER_RESOURCE_VIEW_DESC* descIn,
@@ -299,10 +305,5 @@ HRESULT ID3D11Device::CreateShaderResourceView(ID3D11Resource* resource, const D
   d3d11::D3D11ShaderResourceView* created = nullptr;
   hr = d3d11::D3D11ShaderResourceView::Create(D3D11Device::From(this), t, d, &created);
   if (FAILED(hr)) return hr;
-  if (!view) {
-    created->Release();
-    return S_FALSE;
-  }
-  *view = created;
-  return S_OK;
+  return d3d11::HandOut(created, view);
 }

@@ -14,18 +14,6 @@ constexpr Float4 kClear{0, 0, 0, 0};
 
 class CoordinateTest : public DeviceTest {
  protected:
-  void SetRaster(const D3D11_RASTERIZER_DESC& desc) {
-    ID3D11RasterizerState* s = nullptr;
-    ASSERT_EQ(device->CreateRasterizerState(&desc, &s), S_OK);
-    owned.push_back(s);
-    context->RSSetState(s);
-  }
-  void SetDepth(const D3D11_DEPTH_STENCIL_DESC& desc, UINT ref = 0) {
-    ID3D11DepthStencilState* s = nullptr;
-    ASSERT_EQ(device->CreateDepthStencilState(&desc, &s), S_OK);
-    owned.push_back(s);
-    context->OMSetDepthStencilState(s, ref);
-  }
   // Two triangles covering the quad (x0, y0)-(x1, y1) in clip space, at depth z,
   // wound clockwise on screen.
   static std::vector<std::array<float, 7>> Quad(float x0, float y0, float x1, float y1, float z, Float4 c) {

@@ -100,6 +100,20 @@ void DeviceTest::Bind(const Target& target, ID3D11DepthStencilView* depth) {
   context->RSSetViewports(1, &viewport);
 }
 
+void DeviceTest::SetRaster(const D3D11_RASTERIZER_DESC& desc) {
+  ID3D11RasterizerState* s = nullptr;
+  ASSERT_EQ(device->CreateRasterizerState(&desc, &s), S_OK);
+  owned.push_back(s);
+  context->RSSetState(s);
+}
+
+void DeviceTest::SetDepth(const D3D11_DEPTH_STENCIL_DESC& desc, UINT stencilRef) {
+  ID3D11DepthStencilState* s = nullptr;
+  ASSERT_EQ(device->CreateDepthStencilState(&desc, &s), S_OK);
+  owned.push_back(s);
+  context->OMSetDepthStencilState(s, stencilRef);
+}
+
 ID3D11Buffer* DeviceTest::Buffer(UINT bytes, D3D11_USAGE usage, UINT bind, const void* data) {
   D3D11_BUFFER_DESC desc{bytes, usage, bind, usage == D3D11_USAGE_DYNAMIC ? UINT(D3D11_CPU_ACCESS_WRITE) : 0u, 0, 0};
   D3D11_SUBRESOURCE_DATA init{data, 0, 0};

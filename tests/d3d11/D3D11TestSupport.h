@@ -63,6 +63,10 @@ class DeviceTest : public ::testing::Test {
   // Binds `target` (and `depth`, default its own) with a full viewport.
   void Bind(const Target& target, ID3D11DepthStencilView* depth = nullptr);
 
+  // Create a state (released with the fixture) and bind it.
+  void SetRaster(const D3D11_RASTERIZER_DESC& desc);
+  void SetDepth(const D3D11_DEPTH_STENCIL_DESC& desc, UINT stencilRef = 0);
+
   ID3D11Buffer* Buffer(UINT bytes, D3D11_USAGE usage, UINT bind, const void* data);
   ID3D11VertexShader* VertexShader(const ShaderSpec& spec);
   ID3D11GeometryShader* GeometryShader(const ShaderSpec& spec);

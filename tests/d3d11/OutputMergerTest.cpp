@@ -11,11 +11,7 @@ class OutputMergerTest : public DeviceTest {
  protected:
   void SetUp() override {
     DeviceTest::SetUp();
-    ID3D11RasterizerState* r = nullptr;
-    const D3D11_RASTERIZER_DESC rd = RasterDesc(D3D11_CULL_NONE);
-    ASSERT_EQ(device->CreateRasterizerState(&rd, &r), S_OK);
-    owned.push_back(r);
-    context->RSSetState(r);
+    SetRaster(RasterDesc(D3D11_CULL_NONE));
     UseColorPipeline();
   }
   template <class State, class Desc>

@@ -17,11 +17,7 @@ class ShaderResourceTest : public DeviceTest {
     target = &MakeTarget(8, 8);
     Bind(*target);
     context->ClearRenderTargetView(target->view, kClear.data());
-    ID3D11RasterizerState* r = nullptr;
-    const D3D11_RASTERIZER_DESC rd = RasterDesc(D3D11_CULL_NONE);
-    ASSERT_EQ(device->CreateRasterizerState(&rd, &r), S_OK);
-    owned.push_back(r);
-    context->RSSetState(r);
+    SetRaster(RasterDesc(D3D11_CULL_NONE));
     context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
   }
   // A vertex shader drawing the quad (x0..x1) x (-1..1) from SV_VertexID, with
@@ -53,6 +49,38 @@ class ShaderResourceTest : public DeviceTest {
     ASSERT_EQ(context->Map(buffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &m), S_OK);
     std::memcpy(m.pData, value.data(), 16);
     context->Unmap(buffer, 0);
+  }
+  // Draws the whole target with pixel shader `ps` reading `views` (t0...) and
+  // `samplers` (s0...); returns a pixel from the middle.
+  Float4 Shade(const ShaderSpec& ps, std::vector<ID3D11ShaderResourceView*> views,
+               std::vector<ID3D11SamplerState*> samplers) {
+    UseConstantPipeline(0, 0);
+    context->PSSetShader(PixelShader(ps), nullptr, 0);
+    ID3D11Buffer* shift = Dynamic({0, 1, 0, 0});
+    context->VSSetConstantBuffers(0, 1, &shift);
+    if (!views.empty()) context->PSSetShaderResources(0, UINT(views.size()), views.data());
+    if (!samplers.empty()) context->PSSetSamplers(0, UINT(samplers.size()), samplers.data());
+    context->Draw(6, 0);
+    return ReadFloat4(target->texture)[27];
+  }
+  static ShaderSpec PixelSpec(const char* glsl, std::vector<shadercode::SamplerPair> pairs) {
+    ShaderSpec ps;
+    ps.stage = Stage::Pixel;
+    ps.glsl = glsl;
+    ps.samplers = std::move(pairs);
+    return ps;
+  }
+  ID3D11ShaderResourceView* View(ID3D11Texture2D* texture, const D3D11_SHADER_RESOURCE_VIEW_DESC* desc) {
+    ID3D11ShaderResourceView* view = nullptr;
+    EXPECT_EQ(device->CreateShaderResourceView(texture, desc, &view), S_OK);
+    if (view) owned.push_back(view);
+    return view;
+  }
+  ID3D11Texture2D* Texture(const D3D11_TEXTURE2D_DESC& desc, const D3D11_SUBRESOURCE_DATA* init) {
+    ID3D11Texture2D* texture = nullptr;
+    EXPECT_EQ(device->CreateTexture2D(&desc, init, &texture), S_OK);
+    if (texture) owned.push_back(texture);
+    return texture;
   }
   Target* target = nullptr;
 };
@@ -118,13 +146,8 @@ TEST_F(ShaderResourceTest, OneTextureWithTwoSamplers) {
   D3D11_TEXTURE2D_DESC td{2, 1, 1, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_IMMUTABLE,
                           D3D11_BIND_SHADER_RESOURCE, 0, 0};
   D3D11_SUBRESOURCE_DATA init{texels, 8, 0};
-  ID3D11Texture2D* texture = nullptr;
-  ASSERT_EQ(device->CreateTexture2D(&td, &init, &texture), S_OK);
-  owned.push_back(texture);
-  ID3D11ShaderResourceView* view = nullptr;
-  ASSERT_EQ(device->CreateShaderResourceView(texture, nullptr, &view), S_OK);
-  owned.push_back(view);
-  ID3D11SamplerState* samplers[2] = {};
+  ID3D11ShaderResourceView* view = View(Texture(td, &init), nullptr);
+  std::vector<ID3D11SamplerState*> samplers(2);
   for (int i = 0; i < 2; ++i) {
     const D3D11_TEXTURE_ADDRESS_MODE mode = i == 0 ? D3D11_TEXTURE_ADDRESS_WRAP : D3D11_TEXTURE_ADDRESS_CLAMP;
     D3D11_SAMPLER_DESC sd{D3D11_FILTER_MIN_MAG_MIP_POINT, mode, mode, mode, 0, 1, D3D11_COMPARISON_ALWAYS,
@@ -132,45 +155,29 @@ TEST_F(ShaderResourceTest, OneTextureWithTwoSamplers) {
     ASSERT_EQ(device->CreateSamplerState(&sd, &samplers[i]), S_OK);
     owned.push_back(samplers[i]);
   }
-  UseConstantPipeline(0, 0);
-  ShaderSpec ps;
-  ps.stage = Stage::Pixel;
   // (t0, s1) and (t0, s0), listed in that order: units 32 and 33.
-  ps.glsl = R"(#version 450
+  const ShaderSpec ps = PixelSpec(R"(#version 450
 layout(binding = 32) uniform sampler2D clamped;
 layout(binding = 33) uniform sampler2D wrapped;
 layout(location = 0) out vec4 outColor;
 void main() { outColor = vec4(texture(wrapped, vec2(1.25, 0.5)).rg, texture(clamped, vec2(1.25, 0.5)).rg); }
-)";
-  ps.samplers = {Pair(Stage::Pixel, 0, 0, 1), Pair(Stage::Pixel, 1, 0, 0)};
-  context->PSSetShader(PixelShader(ps), nullptr, 0);
-  ID3D11Buffer* shift = Dynamic({0, 1, 0, 0});
-  context->VSSetConstantBuffers(0, 1, &shift);
-  context->PSSetShaderResources(0, 1, &view);
-  context->PSSetSamplers(0, 2, samplers);
-  context->Draw(6, 0);
+)",
+                                  {Pair(Stage::Pixel, 0, 0, 1), Pair(Stage::Pixel, 1, 0, 0)});
   // wrap: u 1.25 -> 0.25 -> texel 0 (red); clamp -> texel 1 (green)
-  EXPECT_EQ(ReadFloat4(target->texture)[27], (Float4{1, 0, 0, 1}));
+  EXPECT_EQ(Shade(ps, {view}, samplers), (Float4{1, 0, 0, 1}));
 }
 
 // Null views sample (0, 0, 0, 0) where an unbound GL unit gives (0, 0, 0, 1);
 // 2D and cube alike. An unbound sampler slot takes the default sampler.
 TEST_F(ShaderResourceTest, NullViewsSampleZero) {
-  UseConstantPipeline(0, 0);
-  ShaderSpec ps;
-  ps.stage = Stage::Pixel;
-  ps.glsl = R"(#version 450
+  const ShaderSpec ps = PixelSpec(R"(#version 450
 layout(binding = 32) uniform sampler2D flat2d;
 layout(binding = 33) uniform samplerCube cube;
 layout(location = 0) out vec4 outColor;
 void main() { outColor = texture(flat2d, vec2(0.5)) + texture(cube, vec3(1, 0, 0)) + vec4(0.125); }
-)";
-  ps.samplers = {Pair(Stage::Pixel, 0, 0, 0), Pair(Stage::Pixel, 1, 5, 1, true)};
-  context->PSSetShader(PixelShader(ps), nullptr, 0);
-  ID3D11Buffer* shift = Dynamic({0, 1, 0, 0});
-  context->VSSetConstantBuffers(0, 1, &shift);
-  context->Draw(6, 0);
-  EXPECT_EQ(ReadFloat4(target->texture)[27], (Float4{0.125f, 0.125f, 0.125f, 0.125f}));
+)",
+                                  {Pair(Stage::Pixel, 0, 0, 0), Pair(Stage::Pixel, 1, 5, 1, true)});
+  EXPECT_EQ(Shade(ps, {}, {}), (Float4{0.125f, 0.125f, 0.125f, 0.125f}));
 }
 
 // A cube view samples the face a direction points to, seamlessly.
@@ -185,31 +192,18 @@ TEST_F(ShaderResourceTest, CubeViewSamplesItsFaces) {
                           D3D11_BIND_SHADER_RESOURCE, 0, D3D11_RESOURCE_MISC_TEXTURECUBE};
   D3D11_SUBRESOURCE_DATA init[6];
   for (int f = 0; f < 6; ++f) init[f] = {faces[f], 4, 0};
-  ID3D11Texture2D* cube = nullptr;
-  ASSERT_EQ(device->CreateTexture2D(&td, init, &cube), S_OK);
-  owned.push_back(cube);
   D3D11_SHADER_RESOURCE_VIEW_DESC vd{};
   vd.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
   vd.ViewDimension = D3D11_SRV_DIMENSION_TEXTURECUBE;
   vd.TextureCube = {0, 1};
-  ID3D11ShaderResourceView* view = nullptr;
-  ASSERT_EQ(device->CreateShaderResourceView(cube, &vd, &view), S_OK);
-  owned.push_back(view);
-  UseConstantPipeline(0, 0);
-  ShaderSpec ps;
-  ps.stage = Stage::Pixel;
-  ps.glsl = R"(#version 450
+  ID3D11ShaderResourceView* view = View(Texture(td, init), &vd);
+  const ShaderSpec ps = PixelSpec(R"(#version 450
 layout(binding = 32) uniform samplerCube cube;
 layout(location = 0) out vec4 outColor;
 void main() { outColor = vec4(texture(cube, vec3(-1, 0, 0)).r, texture(cube, vec3(0, 0, 1)).r, 0, 1); }
-)";
-  ps.samplers = {Pair(Stage::Pixel, 0, 0, 0, true)};
-  context->PSSetShader(PixelShader(ps), nullptr, 0);
-  ID3D11Buffer* shift = Dynamic({0, 1, 0, 0});
-  context->VSSetConstantBuffers(0, 1, &shift);
-  context->PSSetShaderResources(0, 1, &view);
-  context->Draw(6, 0);
-  const Float4 p = ReadFloat4(target->texture)[27];
+)",
+                                  {Pair(Stage::Pixel, 0, 0, 0, true)});
+  const Float4 p = Shade(ps, {view}, {});
   EXPECT_NEAR(p[0], 80 / 255.0, 1e-6);   // -X is face 1
   EXPECT_NEAR(p[1], 200 / 255.0, 1e-6);  // +Z is face 4
 }
@@ -220,31 +214,18 @@ TEST_F(ShaderResourceTest, MipLevelsHoldTheirInitialData) {
   D3D11_TEXTURE2D_DESC td{4, 4, 3, 1, DXGI_FORMAT_R8G8B8A8_UNORM, {1, 0}, D3D11_USAGE_DEFAULT,
                           D3D11_BIND_SHADER_RESOURCE, 0, 0};
   D3D11_SUBRESOURCE_DATA init[3] = {{level0.data(), 16, 0}, {level1.data(), 8, 0}, {level2.data(), 4, 0}};
-  ID3D11Texture2D* texture = nullptr;
-  ASSERT_EQ(device->CreateTexture2D(&td, init, &texture), S_OK);
-  owned.push_back(texture);
   D3D11_SHADER_RESOURCE_VIEW_DESC vd{};
   vd.Format = DXGI_FORMAT_R8G8B8A8_UNORM;
   vd.ViewDimension = D3D11_SRV_DIMENSION_TEXTURE2D;
   vd.Texture2D = {2, 1};  // only the last level
-  ID3D11ShaderResourceView* view = nullptr;
-  ASSERT_EQ(device->CreateShaderResourceView(texture, &vd, &view), S_OK);
-  owned.push_back(view);
-  UseConstantPipeline(0, 0);
-  ShaderSpec ps;
-  ps.stage = Stage::Pixel;
-  ps.glsl = R"(#version 450
+  ID3D11ShaderResourceView* view = View(Texture(td, init), &vd);
+  const ShaderSpec ps = PixelSpec(R"(#version 450
 layout(binding = 32) uniform sampler2D picture;
 layout(location = 0) out vec4 outColor;
 void main() { outColor = texture(picture, vec2(0.5)); }
-)";
-  ps.samplers = {Pair(Stage::Pixel, 0, 0, 0)};
-  context->PSSetShader(PixelShader(ps), nullptr, 0);
-  ID3D11Buffer* shift = Dynamic({0, 1, 0, 0});
-  context->VSSetConstantBuffers(0, 1, &shift);
-  context->PSSetShaderResources(0, 1, &view);
-  context->Draw(6, 0);
-  EXPECT_NEAR(ReadFloat4(target->texture)[27][0], 30 / 255.0, 1e-6);
+)",
+                                  {Pair(Stage::Pixel, 0, 0, 0)});
+  EXPECT_NEAR(Shade(ps, {view}, {})[0], 30 / 255.0, 1e-6);
 }
 
 }  // namespace

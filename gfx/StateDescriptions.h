@@ -1,0 +1,15 @@
+// The descriptions of the program's fixed states, shared by the graphics
+// device's defaults and the render state manager's nine states.
+#pragma once
+
+#include "platform/d3d11/D3D11.h"
+
+// Fill solid, front clockwise, no depth bias, depth clip on, scissor and
+// multisampling off, antialiased lines on; only the cull mode varies.
+D3D11_RASTERIZER_DESC RasterizerDescription(D3D11_CULL_MODE cull);
+// Alpha-to-coverage and independent blend off; render target 0 only, its alpha
+// always one / zero / add, all four channels written.
+D3D11_BLEND_DESC BlendDescription(BOOL enable, D3D11_BLEND source, D3D11_BLEND destination);
+// Depth function less; stencil on with masks 0xFF, counting depth failures:
+// front faces increment, back faces decrement (both wrapping), always passing.
+D3D11_DEPTH_STENCIL_DESC DepthStencilDescription(BOOL depthEnable, D3D11_DEPTH_WRITE_MASK writeMask);
