@@ -60,6 +60,7 @@ inline const std::vector<Expected>& ExpectedPictures() {
       {"alienskin_height.png", Kind::PngGrey, 512, 512, true, true},
       {"alienglow.jpg", Kind::Jpeg, 512, 512, true, true},
       {"alienmembrane.png", Kind::PngAlpha, 512, 512, true, true},
+      {"plasma.jpg", Kind::Jpeg, 512, 512, true, true},
       {"env_space.jpg", Kind::Jpeg, 1024, 512, true, false},
       {"env_studio.jpg", Kind::Jpeg, 1024, 512, true, false},
       {"spacecube.dds", Kind::DdsCube, 512, 512, true, false},

@@ -30,6 +30,7 @@ const std::vector<Recipe>& AllRecipes() {
       DrawBlobSkin,
       DrawAlienSkin,
       DrawAlienMembrane,
+      DrawPlasmaGlow,
       DrawAtariBee,
       DrawAcidSmiley,
   };

@@ -31,6 +31,7 @@ std::vector<PictureFile> DrawBlobSkin();
 std::vector<PictureFile> DrawFloor();
 std::vector<PictureFile> DrawAlienSkin();
 std::vector<PictureFile> DrawAlienMembrane();
+std::vector<PictureFile> DrawPlasmaGlow();
 std::vector<PictureFile> DrawSpaceEnvironment();
 std::vector<PictureFile> DrawStudioEnvironment();
 

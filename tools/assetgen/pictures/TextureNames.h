@@ -57,6 +57,10 @@ inline constexpr const char* kAlienSkinHeight = "alienskin_height.png";
 inline constexpr const char* kAlienGlow = "alienglow.jpg";
 inline constexpr const char* kAlienMembrane = "alienmembrane.png";
 
+// Balls: the luminance of the glowing spheres, filaments of hot plasma
+// (tiles).
+inline constexpr const char* kPlasma = "plasma.jpg";
+
 // Environment maps (latitude-longitude) and reflection cube maps: deep space
 // with the red Milky Way, and a warm studio with soft boxes.
 inline constexpr const char* kSpaceEnvironment = "env_space.jpg";
