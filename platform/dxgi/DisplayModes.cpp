@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 
 #include "platform/win32/DisplaySettings.h"
@@ -63,14 +64,18 @@ std::vector<DXGI_MODE_DESC> HeadlessModes(int desktopWidth, int desktopHeight) {
 
 DisplayInfo QueryDisplay() {
   DisplayInfo info;
-  if (platform::EnsureVideo() && SDL_GetNumVideoDisplays() > 0) {
+  // SDL's off-screen and dummy drivers stand in for a missing display; their
+  // modes (0 x 0) mean nothing.
+  const char* driver = platform::EnsureVideo() ? SDL_GetCurrentVideoDriver() : nullptr;
+  const bool real = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+  if (real && SDL_GetNumVideoDisplays() > 0) {
     info.name = Widen(SDL_GetDisplayName(0));
     SDL_Rect bounds{};
     SDL_GetDisplayBounds(0, &bounds);
     info.desktop = RECT{bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
     for (int i = 0, n = SDL_GetNumDisplayModes(0); i < n; ++i) {
       SDL_DisplayMode mode{};
-      if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+      if (SDL_GetDisplayMode(0, i, &mode) != 0 || mode.w <= 0 || mode.h <= 0) continue;
       info.modes.push_back(Mode(UINT(mode.w), UINT(mode.h), UINT(std::max(mode.refresh_rate, 0)), 1));
     }
     SortModes(info.modes);
