@@ -39,12 +39,16 @@ void RenderPad(StereoBuffer& out, const Score& score) {
       }
       Svf filterL, filterR;
       Adsr env(0.6, 1.5, 0.8, release);
-      double inc[3];
-      for (int k = 0; k < 3; ++k) inc[k] = Inc(chord.pitches[v]) * Cents(detune[k]);
+      double base[3], inc[3];
+      for (int k = 0; k < 3; ++k) base[k] = inc[k] = Inc(chord.pitches[v]) * Cents(detune[k]);
       for (size_t n = 0; n < total; ++n) {
         if (n == held) env.Release();
         if (n % kControl == 0) {
           double t = chord.time + static_cast<double>(n) / kSampleRate;
+          // Each saw drifts a few cents on its own slow wave: the chorus
+          // that keeps a held chord alive.
+          const double rates[3] = {0.21, 0.34, 0.27};
+          for (int k = 0; k < 3; ++k) inc[k] = base[k] * Cents(3.0 * std::sin(2.0 * kPi * rates[k] * t + v + k));
           float breathe = static_cast<float>(1.0 + 0.18 * std::sin(2.0 * kPi * 0.13 * t + v));
           float cutoff = score.padCutoff.At(t) * breathe;
           filterL.Set(cutoff, 0.8f);
@@ -170,12 +174,14 @@ void RenderLead(StereoBuffer& out, const Score& score) {
     size_t start = FrameAt(note.time);
     size_t held = FrameAt(note.length);
     size_t total = held + FrameAt(0.8);
-    const double ratio[3] = {Cents(-11.0), 1.0, Cents(12.0)};
-    const float pans[3] = {-0.6f, 0.0f, 0.6f};
-    SawOsc osc[3] = {SawOsc(Phase(index, 20)), SawOsc(Phase(index, 21)), SawOsc(Phase(index, 22))};
+    constexpr int kVoices = 5;
+    const double ratio[kVoices] = {Cents(-15.0), Cents(-6.0), 1.0, Cents(7.0), Cents(14.0)};
+    const float pans[kVoices] = {-0.8f, -0.35f, 0.0f, 0.35f, 0.8f};
+    SawOsc osc[kVoices];
+    for (int k = 0; k < kVoices; ++k) osc[k] = SawOsc(Phase(index, 20 + k));
     ++index;
-    float gl[3], gr[3];
-    for (int k = 0; k < 3; ++k) PanGains(pans[k], gl[k], gr[k]);
+    float gl[kVoices], gr[kVoices];
+    for (int k = 0; k < kVoices; ++k) PanGains(pans[k], gl[k], gr[k]);
     Svf filterL, filterR;
     Adsr amp(0.012, 0.5, 0.75, 0.22);
     Decay filterEnv(0.4);
@@ -194,12 +200,12 @@ void RenderLead(StereoBuffer& out, const Score& score) {
       }
       double inc = Inc(pitch + vibrato);
       float l = 0.0f, r = 0.0f;
-      for (int k = 0; k < 3; ++k) {
+      for (int k = 0; k < kVoices; ++k) {
         float s = osc[k].Next(inc * ratio[k]);
         l += s * gl[k];
         r += s * gr[k];
       }
-      float e = amp.Next() * note.velocity * 0.13f;
+      float e = amp.Next() * note.velocity * 0.1f;
       out.Add(start + n, filterL.Low(l) * e, filterR.Low(r) * e);
       if (amp.Finished()) break;
     }

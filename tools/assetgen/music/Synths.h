@@ -7,8 +7,8 @@
 
 namespace music {
 
-// Warm pad: three detuned saws per chord tone, spread across the stereo
-// field, through a slowly breathing low pass.
+// Warm pad: three detuned, slowly drifting saws per chord tone, spread
+// across the stereo field, through a slowly breathing low pass.
 void RenderPad(StereoBuffer& out, const Score& score);
 // Bass: saw and sine, filter envelope, a saturator whose drive follows the score.
 void RenderBass(StereoBuffer& out, const Score& score);
@@ -17,7 +17,7 @@ void RenderBass(StereoBuffer& out, const Score& score);
 void RenderAcid(StereoBuffer& out, const Score& score);
 // Plucked arpeggio: saw and pulse, short filter envelope, notes panned in turn.
 void RenderArp(StereoBuffer& out, const Score& score);
-// Lead: three detuned saws with delayed vibrato and a glide on legato notes.
+// Lead: five detuned saws spread wide, delayed vibrato, a glide on legato notes.
 void RenderLead(StereoBuffer& out, const Score& score);
 // Chord stabs of the big hits: bright saws whose filter closes fast.
 void RenderStab(StereoBuffer& out, const Score& score);
