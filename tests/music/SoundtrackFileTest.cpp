@@ -60,7 +60,7 @@ TEST_F(SoundtrackFile, IsStereo44kMp3At192kbpsOrMoreWithGaplessTag) {
   size_t at = frameBytes(0), frames = 0;
   while (at + 4 <= f.size()) {
     ASSERT_EQ(f[at], 0xFF) << "lost frame sync at byte " << at;
-    EXPECT_GE(kKbps[f[at + 2] >> 4], 192) << "frame " << frames;
+    ASSERT_GE(kKbps[f[at + 2] >> 4], 192) << "frame " << frames;  // also rules out free format (0)
     at += frameBytes(at);
     ++frames;
   }
