@@ -5,6 +5,7 @@
 set -u
 tessary=$1 sender=$2 how=$3
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+export NO_AT_BRIDGE=1  # no accessibility bus under Xvfb for the dialog's GTK
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
