@@ -1,13 +1,19 @@
 // Presenting into a real window (SDL GL context), v-sync on and off: the
 // picture arrives upright. Needs a display (run under `xvfb-run -a`); without
 // one the test is skipped, as the headless path is what CI covers.
+#include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/win32/Platform.h"
 #include "platform/win32/Windows.h"
 #include "tests/d3d11/D3D11TestSupport.h"
+
+// SDL's X11 video keeps a D-Bus connection for input methods that it never
+// frees; the leak checker is told here, as this is the one test with a display.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus\n"; }
 
 namespace d3d11test {
 namespace {
@@ -15,6 +21,9 @@ namespace {
 TEST(WindowPresentTest, FramesArriveUprightWithAndWithoutVsync) {
   platform::SetHeadless(false);
   if (!platform::EnsureVideo()) GTEST_SKIP() << "no display";
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string(driver) == "offscreen" || std::string(driver) == "dummy")
+    GTEST_SKIP() << "no display (SDL driver " << (driver ? driver : "none") << ")";
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = DefWindowProcW;
