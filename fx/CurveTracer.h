@@ -4,23 +4,17 @@
 // out. Drawn additively as camera-facing sprites through the billboard
 // renderer.
 //
-// Creation: construct, store the borrowed pointers, Initialize with
-// CurveSettings::LoadPreset(9, 10 or 11). Each Initialize restarts the
-// process-wide random sequence from seed 1337.
+// Creation: construct, store the borrowed pointers (PointSpriteEffect),
+// Initialize with CurveSettings::LoadPreset(9, 10 or 11). Each Initialize
+// restarts the process-wide random sequence from seed 1337.
 #pragma once
 
 #include <memory>
 
-#include "fx/BillboardVertex.h"
 #include "fx/CurveSettings.h"
-#include "platform/d3d11/D3D11.h"
+#include "fx/PointSpriteEffect.h"
 
-class BillboardShader;
-class RenderStateManager;
-class TextureCache;
-class Timer;
-
-class CurveTracer {
+class CurveTracer : public PointSpriteEffect {
  public:
   bool Initialize(const CurveSettings& newSettings);
   // The reveal step (when animated), the upload, the draw of the revealed
@@ -28,16 +22,6 @@ class CurveTracer {
   void Render(D3DXMATRIX world, D3DXMATRIX view, D3DXMATRIX projection);
   void Shutdown();
 
-  ID3D11Device* device = nullptr;
-  ID3D11DeviceContext* context = nullptr;
-  RenderStateManager* renderStates = nullptr;
-  TextureCache* textureCache = nullptr;
-  BillboardShader* billboardShader = nullptr;
-  Timer* timer = nullptr;
-  int pointCount = 0;
-  ID3D11ShaderResourceView* texture = nullptr;  // the cache's; null when missing
-  ID3D11Buffer* vertexBuffer = nullptr;
-  std::unique_ptr<BillboardVertex[]> vertices;
   CurveSettings settings;
   std::unique_ptr<BillboardVertex[]> particles;  // the points
   int activeCount = 0;                           // points revealed

@@ -20,28 +20,25 @@ T* Create(T*& member) {
   return member;
 }
 
+void Wire(PointSpriteEffect& effect, const EffectWiring& w) {
+  effect.device = w.device;
+  effect.context = w.context;
+  effect.renderStates = w.renderStates;
+  effect.textureCache = w.textureCache;
+  effect.billboardShader = w.billboardShader;
+  effect.timer = w.timer;
+}
+
 bool CreateParticles(ParticleSystem*& member, const EffectWiring& w, int preset) {
-  ParticleSystem* system = Create(member);
-  if (!system) return false;
-  system->device = w.device;
-  system->context = w.context;
-  system->renderStates = w.renderStates;
-  system->textureCache = w.textureCache;
-  system->billboardShader = w.billboardShader;
-  system->timer = w.timer;
-  return system->Initialize(ParticleSettings::LoadPreset(preset));
+  if (!Create(member)) return false;
+  Wire(*member, w);
+  return member->Initialize(ParticleSettings::LoadPreset(preset));
 }
 
 bool CreateTracer(CurveTracer*& member, const EffectWiring& w, int curveType) {
-  CurveTracer* tracer = Create(member);
-  if (!tracer) return false;
-  tracer->device = w.device;
-  tracer->context = w.context;
-  tracer->renderStates = w.renderStates;
-  tracer->textureCache = w.textureCache;
-  tracer->billboardShader = w.billboardShader;
-  tracer->timer = w.timer;
-  return tracer->Initialize(CurveSettings::LoadPreset(curveType));
+  if (!Create(member)) return false;
+  Wire(*member, w);
+  return member->Initialize(CurveSettings::LoadPreset(curveType));
 }
 
 template <typename T>

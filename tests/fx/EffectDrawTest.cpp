@@ -29,21 +29,13 @@ D3DXMATRIX Tumble(float a) {
 
 class EffectPictures : public EffectDrawTest {
  protected:
-  void Wire(ParticleSystem& system) {
-    system.device = device;
-    system.context = context;
-    system.renderStates = &renderStates;
-    system.textureCache = &textureCache;
-    system.billboardShader = &billboardShader;
-    system.timer = &timer;
-  }
-  void Wire(CurveTracer& tracer) {
-    tracer.device = device;
-    tracer.context = context;
-    tracer.renderStates = &renderStates;
-    tracer.textureCache = &textureCache;
-    tracer.billboardShader = &billboardShader;
-    tracer.timer = &timer;
+  void Wire(PointSpriteEffect& effect) {
+    effect.device = device;
+    effect.context = context;
+    effect.renderStates = &renderStates;
+    effect.textureCache = &textureCache;
+    effect.billboardShader = &billboardShader;
+    effect.timer = &timer;
   }
   void Wire(LineObject& lines) {
     lines.device = device;

@@ -76,9 +76,9 @@ TEST_F(EffectResourcesTest, CreatesEveryEffectAndLeavesTheSequenceAtSeed1337) {
   EXPECT_EQ(effects.mengerSwarm->vertexCount, 3 * effects.mengerMesh->faceCount);
   EXPECT_EQ(effects.mengerSwarm->instanceCount, 8000);
   ASSERT_NE(effects.boxParticles, nullptr);
-  EXPECT_EQ(effects.boxParticles->particleCount, 100000);
+  EXPECT_EQ(effects.boxParticles->pointCount, 100000);
   ASSERT_NE(effects.beeParticles, nullptr);
-  EXPECT_EQ(effects.beeParticles->particleCount, 500);
+  EXPECT_EQ(effects.beeParticles->pointCount, 500);
   ASSERT_NE(effects.tracer9, nullptr);
   ASSERT_NE(effects.tracer10, nullptr);
   ASSERT_NE(effects.tracer11, nullptr);
