@@ -13,6 +13,15 @@
 //   stages link by semantic, never by declaration order
 // - vertex-shader inputs -> any location; `inputs` lists them by semantic so the
 //   input layout finds them by semantic name and index
+//
+// How the device uses a blob: the GLSL of each stage is compiled and linked on
+// its own as a separable program (glCreateShaderProgramv), and the stages meet
+// in a program pipeline. So uniform blocks of different stages never clash by
+// name, and the layout(binding/location) qualifiers in the GLSL must match
+// the fields above (the device checks the constant-buffer bindings and sampler
+// units against the rules and refuses a blob that breaks them). A geometry
+// shader states its input primitive as `layout(points) in;`, `layout(lines)
+// in;` or `layout(triangles) in;`, which the warm-up draw reads.
 #pragma once
 
 #include <cstddef>
