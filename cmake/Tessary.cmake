@@ -36,7 +36,9 @@ function(tessary_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tessary_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  set(properties ENVIRONMENT "${TESSARY_TEST_ENVIRONMENT}")
+  # One variable only: a list does not survive the discovery script. The
+  # sanitizer options come from the environment that scripts/test.sh sets.
+  set(properties ENVIRONMENT "TESSARY_BUILD_DIR=${PROJECT_BINARY_DIR}")
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
   endif()
