@@ -42,13 +42,15 @@
 //
 // Environment map (2D) and reflection (cube map): looked up by the view
 // direction reflected about the normal; the 2D map as a latitude-longitude
-// picture (u = 0.5 towards -z, 0 and 1 towards +z; v = 0 straight up). Each adds
+// picture (u = 0.5 + atan2(x, z) / 2 pi, so u = 0.5 looks along +z; v = acos(y) / pi,
+// v = 0 straight up). Each adds
 // map x reflectivity, where reflectivity = specularStrength (0.5 without a
 // specular channel), growing towards grazing angles.
 //
 // Transparency. Opaque materials write alpha 1. Transparent ones write
-// alpha = opacity (1 - transparency) raised by their specular highlight, and
-// are blended over what is behind them.
+// alpha = opacity (1 - transparency) x the colour texture's alpha (1 without
+// a colour texture, or for a picture without alpha), raised by their specular
+// highlight, and are blended over what is behind them.
 //
 // Every division, root, power and inverse trigonometric function is guarded,
 // so no input gives a non-number.
@@ -182,9 +184,13 @@ float4 c4e_PS(PixelInput input) : SV_TARGET
     float nDotV = saturate(dot(n, v));
 
     float3 base = input.color.rgb;
+    float coverage = 1.0f;
     if (hasTexture != 0)
-        base = MixTexture(base, colorTexture.Sample(wrapSampler, input.texcoord).rgb, textureMixMode,
-                          saturate(textureMixStrength));
+    {
+        float4 texel = colorTexture.Sample(wrapSampler, input.texcoord);
+        base = MixTexture(base, texel.rgb, textureMixMode, saturate(textureMixStrength));
+        coverage = saturate(texel.a);
+    }
     base *= brightness;
 
     float3 color = base * environmentColor.rgb * environmentStrength;
@@ -250,7 +256,7 @@ float4 c4e_PS(PixelInput input) : SV_TARGET
     float3 r = reflect(-v, n);
     if (hasEnvironmentMap != 0)
     {
-        float around = dot(r.xz, r.xz) > 1e-12f ? atan2(r.x, -r.z) : 0.0f;
+        float around = dot(r.xz, r.xz) > 1e-12f ? atan2(r.x, r.z) : 0.0f;
         float2 latLong = float2(around / (2.0f * kPi) + 0.5f, acos(clamp(r.y, -1.0f, 1.0f)) / kPi);
         color += environmentTexture.SampleLevel(wrapSampler, latLong, 0.0f).rgb * reflectivity;
     }
@@ -261,6 +267,6 @@ float4 c4e_PS(PixelInput input) : SV_TARGET
 
     float alpha = 1.0f;
     if (isTransparent != 0)
-        alpha = saturate(opacity + dot(specularSum, float3(0.3333f, 0.3333f, 0.3333f)));
+        alpha = saturate(opacity * coverage + dot(specularSum, float3(0.3333f, 0.3333f, 0.3333f)));
     return float4(max(color, 0.0f), alpha);
 }

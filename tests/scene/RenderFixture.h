@@ -25,6 +25,8 @@ std::vector<std::uint8_t> ToRgb8(const std::vector<Pixel>& pixels);
 
 // An 8-bit RGB picture as a PNG file.
 bool WriteRgbPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb);
+// The same with an alpha channel (RGBA, 4 bytes a pixel).
+bool WriteRgbaPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 
 class SceneRenderFixture : public testing::Test {
  protected:

@@ -187,6 +187,15 @@ std::vector<ShadeCase> Cases(const TestDataFolder* folder) {
          m.transparency = 0.75;
        },
        Scaled(1.0f), 0.25f},
+      {"a transparent colour texture's alpha scales the opacity",
+       [=](auto& d, auto& m) {
+         Ambient(d, 1.0);
+         Textured(m, 0, 0.0, folder);  // strength 0: the colour stays the material's
+         m.textureFile = folder->DataName("veil.png");
+         m.isTransparent = true;
+         m.transparency = 0.75;
+       },
+       Scaled(1.0f), 0.25f * Unorm(128)},
       {"shadows on without a shadow pass change nothing", [](auto& d, auto&) { d.lights.push_back(Light(1, 0.5)); },
        Scaled(0.5f)},
   };
@@ -221,6 +230,9 @@ TEST_F(ShadingModel, EveryDocumentedTermAtTheCentrePixel) {
   const int grey[3] = {77, 77, 77};
   WriteSolid(folder.PathOf("grey.png"), grey);
   WriteCube(folder.PathOf("sky.dds"), 200, 100, 50);
+  std::vector<std::uint8_t> veil;
+  for (int i = 0; i < 16; ++i) veil.insert(veil.end(), {255, 255, 255, 128});
+  WriteRgbaPng(folder.PathOf("veil.png"), 4, 4, veil);
 
   int n = 0;
   for (const ShadeCase& c : Cases(&folder)) {
