@@ -43,6 +43,7 @@ bool ByteReader::ReadId64(std::uint64_t& value) { return Take(&value, sizeof val
 bool ByteReader::ReadString(std::wstring& value) {
   std::int32_t ignoredLength = 0;
   if (!ReadInt32(ignoredLength)) return false;
+  if (Remaining() == 0) return false;
   const void* end = std::memchr(data_ + position_, 0, Remaining());
   if (end == nullptr) {
     position_ = size_;

@@ -92,7 +92,7 @@ struct Material {
   bool hasNormalMap = false;
   std::string normalFile;  // tangent-space normal map
   bool isTransparent = false;
-  double transparency = 0.0;  // 0 opaque .. 1 invisible
+  double transparency = 0.0;  // 0 opaque .. 1 invisible; a colour texture's alpha scales the opacity
   bool hasLuminance = false;
   std::string luminanceFile;  // emissive map
   bool hasEnvironmentMap = false;

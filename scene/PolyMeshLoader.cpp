@@ -1,7 +1,5 @@
 #include "scene/PolyMeshLoader.h"
 
-#include <vector>
-
 #include "platform/win32/MessageBox.h"
 #include "scene/C4eFormat.h"
 #include "scene/C4oReader.h"
@@ -12,11 +10,11 @@ bool PolyMeshLoader::Load(HWND owner, const std::wstring& name, PolyMesh* destin
   fileName = name;
   mesh = destination;
   const wchar_t* message = nullptr;
-  std::vector<std::uint8_t> bytes;
-  if (mesh == nullptr || !ReadDataFile(fileName, bytes))
+  DataFile file;
+  if (mesh == nullptr || !file.Open(fileName))
     message = c4o::kMsgOpenFile;
   else
-    message = ReadC4oMesh(bytes.data(), bytes.size(), *mesh);
+    message = ReadC4oMesh(file.Data(), file.Size(), *mesh);
   mesh = nullptr;
   if (message == nullptr) return true;
   MessageBoxW(window, message, fileName.c_str(), MB_OK | MB_ICONERROR);

@@ -12,12 +12,13 @@ bool SceneLibrary::Load(const std::wstring& name) {
   fileName = name;
 
   std::vector<std::wstring> messages;
-  std::vector<std::uint8_t> bytes;
+  DataFile file;
   bool read = false;
-  if (!ReadDataFile(fileName, bytes))
+  if (!file.Open(fileName))
     messages.emplace_back(c4e::kMsgOpenFile);
   else
-    read = ReadC4eScene(bytes.data(), bytes.size(), *scene, CacheTextureLoader(textureCache), messages);
+    read = ReadC4eScene(file.Data(), file.Size(), *scene, CacheTextureLoader(textureCache), messages);
+  file.Close();
   currentScene = nullptr;
   if (!read) {
     for (const std::wstring& message : messages)

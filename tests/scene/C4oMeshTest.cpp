@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -103,6 +104,14 @@ TEST_F(PolyMeshLoaderTest, ReportsWithTheFileNameAsCaption) {
   // A name that reaches outside the data folder reads as a missing file.
   EXPECT_FALSE(loader.Load(nullptr, L"..\\CMakeLists.txt", &mesh));
   EXPECT_EQ(platform::LastMessage().text, L"open file");
+
+  // A folder, and an empty file.
+  std::filesystem::create_directories(folder.PathOf("folder.c4o"));
+  EXPECT_FALSE(loader.Load(nullptr, folder.NameOf("folder.c4o"), &mesh));
+  EXPECT_EQ(platform::LastMessage().text, L"open file");
+  std::ofstream(folder.PathOf("empty.c4o")).close();
+  EXPECT_FALSE(loader.Load(nullptr, folder.NameOf("empty.c4o"), &mesh));
+  EXPECT_EQ(platform::LastMessage().text, L"file format");
 
   // A scene file given to the mesh loader.
   c4e::SceneDocument scene;

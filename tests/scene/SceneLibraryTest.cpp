@@ -3,6 +3,7 @@
 // path rule, and the preparation of a loaded scene (without a device).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/win32/MessageBox.h"
@@ -76,6 +77,16 @@ TEST_F(SceneLibraryTest, ARejectedFileShowsItsMessagesAndAddsNothing) {
   std::ofstream(folder.PathOf("mesh.c4o"), std::ios::binary)
       .write(reinterpret_cast<const char*>(mesh.data()), static_cast<std::streamsize>(mesh.size()));
   EXPECT_FALSE(library.Load(folder.NameOf("mesh.c4o")));
+  EXPECT_EQ(platform::LastMessage().text, L"file format");
+  EXPECT_TRUE(library.scenes.empty());
+}
+
+TEST_F(SceneLibraryTest, AFolderOrAnEmptyFileIsNoScene) {
+  std::filesystem::create_directories(folder.PathOf("folder.c4e"));
+  EXPECT_FALSE(library.Load(folder.NameOf("folder.c4e")));
+  EXPECT_EQ(platform::LastMessage().text, L"open file");
+  std::ofstream(folder.PathOf("empty.c4e")).close();
+  EXPECT_FALSE(library.Load(folder.NameOf("empty.c4e")));
   EXPECT_EQ(platform::LastMessage().text, L"file format");
   EXPECT_TRUE(library.scenes.empty());
 }
