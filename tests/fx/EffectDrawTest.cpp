@@ -3,6 +3,7 @@
 // the draw states the effects must leave or keep.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "fx/BoxOutline.h"
@@ -130,6 +131,16 @@ TEST_F(EffectPictures, SwarmInModeThree) {
   EXPECT_GT(LitPixels(image), static_cast<int>(kWidth * kHeight / 10));
   EXPECT_NE(image.rgb, atRest.rgb) << "mode 3 moves the instances";
   ExpectMatchesReference(image, "swarm_mode3");
+
+  // The light is written on every draw: a buffer spoiled in between (black
+  // light from nowhere) does not show.
+  D3D11_MAPPED_SUBRESOURCE mapped{};
+  ASSERT_GE(context->Map(instanceShader.lightBuffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped), 0);
+  std::memset(mapped.pData, 0, sizeof(LightBuffer));
+  context->Unmap(instanceShader.lightBuffer, 0);
+  ClearTarget();
+  swarm.Render(world, view, projection);
+  EXPECT_EQ(Picture().rgb, image.rgb);
   swarm.Shutdown();
 }
 
