@@ -12,7 +12,10 @@ void SceneObject::UpdateTransform(const D3DXMATRIX& parent) {
 }
 
 void SceneObject::ApplyTrack(std::int64_t t) {
-  if (!hasTrack || !track) return;
+  // A track without keys has nothing to say: the object keeps the transform
+  // of its record instead of taking the track's zero values (scale 0 would
+  // make it vanish).
+  if (!hasTrack || !track || track->keys.empty()) return;
   track->Evaluate(t);
   position = track->position;
   rotation = track->rotation;

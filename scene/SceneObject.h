@@ -34,6 +34,7 @@ struct SceneObject {
 
   // Rebuilds the four matrices from position, rotation and scale.
   void UpdateTransform(const D3DXMATRIX& parent);
-  // Evaluates the track at t (if there is one) and copies its values in.
+  // Evaluates the track at t (if there is one with keys) and copies its
+  // values in.
   void ApplyTrack(std::int64_t t);
 };

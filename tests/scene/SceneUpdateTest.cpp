@@ -125,6 +125,19 @@ TEST_F(SceneUpdate, ALightsDirectionIgnoresParents) {
   EXPECT_NEAR(Origin(scene->FindPolyObject(fixtures::kCubeUid)->worldMatrix).x, 50.0f, 1e-4f);
 }
 
+TEST_F(SceneUpdate, ATrackWithoutKeysKeepsTheRecordsTransform) {
+  c4e::SceneDocument doc = fixtures::MinimalScene();
+  doc.polyobjects[1].track.present = true;  // no keys
+  doc.polyobjects[1].position = {1, 2, 3};
+  auto scene = Load(doc);
+  At(100);
+  scene->Update();
+  const PolyObject& cube = *scene->FindPolyObject(fixtures::kCubeUid);
+  EXPECT_TRUE(cube.hasTrack);
+  EXPECT_EQ(cube.scale, D3DXVECTOR3(1, 1, 1));
+  EXPECT_EQ(Origin(cube.worldMatrix), D3DXVECTOR3(1, 2, 3));
+}
+
 TEST_F(SceneUpdate, OnlyTheActiveCameraMoves) {
   c4e::SceneDocument doc = fixtures::MinimalScene();
   doc.cameras.resize(2, doc.cameras[0]);
