@@ -79,6 +79,8 @@ DialogControl* ControlOf(GtkDialog& dialog, GtkWidget* widget) {
   return nullptr;
 }
 
+GtkDialog* gShown = nullptr;  // the dialog on screen (one at a time)
+
 // --- The program changed a control: show it --------------------------------
 
 void Mirror(GtkDialog& dialog, const DialogControl& control, GtkWidget* widget) {
@@ -133,20 +135,25 @@ void OnToggled(GtkToggleButton* button, gpointer data) {
 void OnComboChanged(GtkComboBox* combo, gpointer data) {
   auto& dialog = *static_cast<GtkDialog*>(data);
   DialogControl* control = ControlOf(dialog, GTK_WIDGET(combo));
-  if (dialog.syncing || control == nullptr) return;
   const int active = gtk_combo_box_get_active(combo);
-  if (active >= 0) {
-    UserChoose(*dialog.record, *control, active);
-    return;
-  }
-  // No list item: the user is typing into the edit field.
-  const char* typed = gtk_entry_get_text(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(combo))));
+  // -1 is GTK noting that the field no longer shows an item: typing, below.
+  if (dialog.syncing || control == nullptr || active < 0) return;
+  UserChoose(*dialog.record, *control, active);
+}
+
+void OnFieldChanged(GtkEditable* field, gpointer data) {
+  auto& dialog = *static_cast<GtkDialog*>(data);
+  GtkWidget* combo = gtk_widget_get_ancestor(GTK_WIDGET(field), GTK_TYPE_COMBO_BOX);
+  DialogControl* control = combo != nullptr ? ControlOf(dialog, combo) : nullptr;
+  if (dialog.syncing || control == nullptr) return;
   std::wstring text;
-  for (const char* p = typed; p != nullptr && *p != '\0';) {
-    gunichar c = g_utf8_get_char(p);
-    text += static_cast<wchar_t>(c);
-    p = g_utf8_next_char(p);
-  }
+  for (const char* p = gtk_entry_get_text(GTK_ENTRY(field)); p != nullptr && *p != '\0'; p = g_utf8_next_char(p))
+    text += static_cast<wchar_t>(g_utf8_get_char(p));
+  // The field showing the item just chosen is no typing.
+  const int active = gtk_combo_box_get_active(GTK_COMBO_BOX(combo));
+  if (active >= 0 && static_cast<std::size_t>(active) < control->items.size() &&
+      control->items[static_cast<std::size_t>(active)] == text)
+    return;
   UserType(*dialog.record, *control, text);
 }
 
@@ -210,6 +217,7 @@ GtkWidget* MakeWidget(GtkDialog& dialog, const DialogControl& control) {
       // characters.
       gtk_entry_set_width_chars(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(widget))), 1);
       g_signal_connect(widget, "changed", G_CALLBACK(OnComboChanged), &dialog);
+      g_signal_connect(gtk_bin_get_child(GTK_BIN(widget)), "changed", G_CALLBACK(OnFieldChanged), &dialog);
       break;
   }
   if ((control.style & BS_FLAT) != 0 && control.kind == ControlKind::PushButton) AddClass(widget, "win-flat");
@@ -320,6 +328,7 @@ void RunGtkDialog(DialogRecord& record) {
       if (entry.control == &control) Mirror(dialog, control, entry.widget);
   };
 
+  gShown = &dialog;
   gtk_widget_show(dialog.window);
   gtk_window_present(GTK_WINDOW(dialog.window));
   // As on Windows when the procedure set no focus: the dialog is active but no
@@ -328,9 +337,19 @@ void RunGtkDialog(DialogRecord& record) {
 
   while (!record.ended) g_main_context_iteration(nullptr, TRUE);
 
+  gShown = nullptr;
   record.refresh = nullptr;
   gtk_widget_destroy(dialog.window);
   Drain();
 }
+
+void* ShownDialogWidget(int id) {
+  if (gShown == nullptr) return nullptr;
+  for (const ControlWidget& entry : gShown->widgets)
+    if (entry.control->id == id) return entry.widget;
+  return nullptr;
+}
+
+void* ShownDialogWindow() { return gShown != nullptr ? gShown->window : nullptr; }
 
 }  // namespace platform::win32

@@ -17,4 +17,10 @@ bool EnsureGtk();
 // template's font, and runs a nested main loop until the dialog has ended.
 void RunGtkDialog(DialogRecord& record);
 
+// Tests under a display: the GtkWidget of a control of the dialog now on
+// screen (the label of a static, the button, the combo box), and its window;
+// null when no dialog is shown or the id is unknown.
+void* ShownDialogWidget(int id);
+void* ShownDialogWindow();
+
 }  // namespace platform::win32
