@@ -15,11 +15,13 @@ namespace {
 
 const IID* const kDeviceInterfaces[] = {&IID_ID3D11Device, nullptr};
 
-// The ring: 8 segments of 4 MiB. A frame of the show writes a few MiB of
-// constants and vertices through discard maps, so the GPU has several frames
-// to finish with a segment before it is written again.
-constexpr std::uint32_t kRingSegmentBytes = 4u << 20;
-constexpr std::uint32_t kRingSegments = 8;
+// The ring: 16 segments of 1 MiB. A frame of the show writes up to about
+// 5 MiB of constants and vertices through discard maps, so the CPU may run
+// about three frames ahead of the GPU before a segment has to wait. Larger
+// rings measured slower: every discard touches fresh memory, and a ring much
+// larger than the caches makes each of them a miss (bench/d3d11).
+constexpr std::uint32_t kRingSegmentBytes = 1u << 20;
+constexpr std::uint32_t kRingSegments = 16;
 
 }  // namespace
 

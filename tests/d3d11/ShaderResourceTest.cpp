@@ -128,7 +128,7 @@ TEST_F(ShaderResourceTest, ContentSurvivesTheRingComingRound) {
   context->VSSetConstantBuffers(0, 1, &shift);
   context->PSSetConstantBuffers(0, 1, &color);
   context->PSSetConstantBuffers(1, 1, &churn);  // bound, never read
-  for (int i = 0; i < 3 * 512 + 7; ++i) {  // 32 MiB is 512 chunks of 64 KiB
+  for (int i = 0; i < 3 * 256 + 7; ++i) {  // the 16 MiB ring is 256 chunks of 64 KiB
     D3D11_MAPPED_SUBRESOURCE m{};
     ASSERT_EQ(context->Map(churn, 0, D3D11_MAP_WRITE_DISCARD, 0, &m), S_OK);
     std::memset(m.pData, 0x5a, 65536);
