@@ -15,18 +15,9 @@
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Platform.h"
+#include "tests/dialog/ScriptedSetup.h"
 
 namespace {
-
-DisplayEnumerator gScripted;
-
-INT_PTR ScriptedProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) {
-    FillSetupDialog(dialog, gScripted, Resolution{1280, 720}, TheSetupResult());
-    return FALSE;
-  }
-  return SetupDialogProcedure(dialog, message, wParam, lParam);
-}
 
 GtkWidget* Widget(int id) { return static_cast<GtkWidget*>(platform::win32::ShownDialogWidget(id)); }
 GtkWidget* Window() { return static_cast<GtkWidget*>(platform::win32::ShownDialogWindow()); }
@@ -56,12 +47,7 @@ class DialogGtkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::SetHeadless(false);
-    TheSetupResult() = SetupResult{};
-    gScripted = DisplayEnumerator{};
-    gScripted.adapterName = L"Test Adapter";
-    gScripted.outputName = L"HDMI-1";
-    gScripted.highestRefreshText = L"75";
-    gScripted.resolutionList = {{640, 480}, {1024, 768}, {1280, 720}, {1920, 1080}};
+    scripted::Reset();
   }
   void TearDown() override { platform::SetDialogAutomation(nullptr); }
 
@@ -72,14 +58,14 @@ class DialogGtkTest : public ::testing::Test {
       gDialog = dialog;
       g_timeout_add(20, RunUser, nullptr);
     });
-    return DialogBoxParamW(nullptr, MAKEINTRESOURCEW(kSetupDialogResource), nullptr, ScriptedProcedure, 0);
+    return DialogBoxParamW(nullptr, MAKEINTRESOURCEW(kSetupDialogResource), nullptr, scripted::Procedure, 0);
   }
 };
 
 TEST_F(DialogGtkTest, TheWindowShowsWhatTheProcedureSet) {
   Run([](HWND) {
     EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(Widget(kOutputLabelId))), "HDMI-1 @75Hz");
-    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(Widget(kAdapterLabelId))), "Test Adapter");
+    EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(Widget(kAdapterLabelId))), "Test Adapter 9000");
     GtkComboBox* combo = GTK_COMBO_BOX(Widget(kResolutionComboId));
     EXPECT_EQ(gtk_combo_box_get_active(combo), 2);
     EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(combo)))), "1280 x 720");

@@ -7,25 +7,13 @@
 #include <vector>
 
 #include "app/SetupDialog.h"
+#include "tests/dialog/ScriptedSetup.h"
 #include "platform/win32/Keys.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Platform.h"
 
 namespace {
-
-DisplayEnumerator gScripted;
-Resolution gDesktop;
-
-// The real procedure, with WM_INITDIALOG filled from the scripted enumeration
-// and desktop instead of DXGI and the screen.
-INT_PTR ScriptedProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) {
-    FillSetupDialog(dialog, gScripted, gDesktop, TheSetupResult());
-    return FALSE;
-  }
-  return SetupDialogProcedure(dialog, message, wParam, lParam);
-}
 
 std::wstring Text(HWND dialog, int id) {
   wchar_t buffer[256];
@@ -51,20 +39,14 @@ class SetupDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::SetHeadless(true);
-    TheSetupResult() = SetupResult{};
-    gScripted = DisplayEnumerator{};
-    gScripted.adapterName = L"Test Adapter 9000";
-    gScripted.outputName = L"HDMI-1";
-    gScripted.highestRefreshText = L"75";
-    gScripted.resolutionList = {{640, 480}, {1024, 768}, {1280, 720}, {1920, 1080}};
-    gDesktop = {1280, 720};
+    scripted::Reset();
   }
   void TearDown() override { platform::SetDialogAutomation(nullptr); }
 
   // Runs resource 101 with the scripted start and `user` acting on it.
   INT_PTR RunScripted(std::function<void(HWND)> user) {
     platform::SetDialogAutomation([user](HWND dialog, DLGPROC) { user(dialog); });
-    return DialogBoxParamW(nullptr, MAKEINTRESOURCEW(kSetupDialogResource), nullptr, ScriptedProcedure, 0);
+    return DialogBoxParamW(nullptr, MAKEINTRESOURCEW(kSetupDialogResource), nullptr, scripted::Procedure, 0);
   }
 };
 
@@ -111,8 +93,8 @@ TEST_F(SetupDialogTest, DefaultIndexWalk) {
     SCOPED_TRACE(c.what);
     TheSetupResult() = SetupResult{};
     TheSetupResult().defaultIndex = c.stored;
-    gScripted.resolutionList = c.list;
-    gDesktop = c.desktop;
+    scripted::Enumeration().resolutionList = c.list;
+    scripted::Desktop() = c.desktop;
     RunScripted([&](HWND dialog) {
       EXPECT_EQ(SendDlgItemMessageW(dialog, kResolutionComboId, CB_GETCURSEL, 0, 0), c.shown);
       platform::DialogUserKey(dialog, VK_RETURN);
@@ -124,7 +106,7 @@ TEST_F(SetupDialogTest, DefaultIndexWalk) {
 }
 
 TEST_F(SetupDialogTest, AFailedEnumerationShowsEmptyLabels) {
-  gScripted = DisplayEnumerator{};
+  scripted::Enumeration() = DisplayEnumerator{};
   RunScripted([](HWND dialog) {
     EXPECT_EQ(Text(dialog, kOutputLabelId), L" @Hz");
     EXPECT_EQ(Text(dialog, kAdapterLabelId), L"");

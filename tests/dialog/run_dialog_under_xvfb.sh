@@ -22,15 +22,20 @@ shot_keep=${TESSARY_BUILD_DIR:-$work}/dialog-under-xvfb.png
 xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   tessary=$1 sender=$2 mode=$3 work=$4 here=$5 keep=$6
   "$tessary" 2>"$work/stderr.log" & pid=$!
-  # GTK keeps an unmapped leader window named "tessary" and xdotool matches
-  # names without case: only visible windows count, here and below.
-  dialog=""
-  for i in $(seq 1 600); do
-    dialog=$(xdotool search --onlyvisible --class "^tessary$" 2>/dev/null | head -n 1)
-    [ -n "$dialog" ] && break
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.1
-  done
+  # The first visible window matching the search, within a minute, while
+  # tessary runs. GTK keeps an unmapped leader window named "tessary" and
+  # xdotool matches names without case: only visible windows count.
+  wait_window() {
+    local found=""
+    for i in $(seq 1 600); do
+      found=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -n 1)
+      [ -n "$found" ] && break
+      kill -0 $pid 2>/dev/null || break
+      sleep 0.1
+    done
+    echo "$found"
+  }
+  dialog=$(wait_window --class "^tessary$")
   if [ -z "$dialog" ]; then echo "no dialog appeared" >&2; kill -9 $pid 2>/dev/null; wait $pid; exit 90; fi
   sleep 1
   # The dialog is the only visible window: the show has not started.
@@ -48,13 +53,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   esac
 
   if [ "$mode" = enter ]; then
-    win=""
-    for i in $(seq 1 600); do
-      win=$(xdotool search --onlyvisible --name "^Tessary$" 2>/dev/null | head -n 1)
-      [ -n "$win" ] && break
-      kill -0 $pid 2>/dev/null || break
-      sleep 0.1
-    done
+    win=$(wait_window --name "^Tessary$")
     if [ -z "$win" ]; then echo "Enter in the dialog started no show" >&2; kill -9 $pid 2>/dev/null; wait $pid; exit 94; fi
     if xdotool search --onlyvisible --class "^tessary$" 2>/dev/null | grep -qx "$dialog"; then
       echo "the dialog is still on screen with the show" >&2; kill -9 $pid; exit 95
