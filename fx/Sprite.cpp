@@ -4,6 +4,7 @@
 
 #include "app/Timer.h"
 #include "gfx/PostProcessShader.h"
+#include "gfx/ReleaseAndClear.h"
 #include "gfx/RenderStateManager.h"
 #include "gfx/TextureCache.h"
 
@@ -113,14 +114,8 @@ void Sprite::Render(std::int32_t mode) {
 void Sprite::Shutdown() {
   showIntervals.clear();
   fadeKeys.clear();
-  if (indexBuffer) {
-    indexBuffer->Release();
-    indexBuffer = nullptr;
-  }
-  if (vertexBuffer) {
-    vertexBuffer->Release();
-    vertexBuffer = nullptr;
-  }
+  ReleaseAndClear(indexBuffer);
+  ReleaseAndClear(vertexBuffer);
   showIntervals.shrink_to_fit();
   fadeKeys.shrink_to_fit();
 }

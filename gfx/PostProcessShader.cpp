@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/Timer.h"
+#include "gfx/ReleaseAndClear.h"
 
 namespace {
 
@@ -99,13 +100,7 @@ void PostProcessShader::Render(int indexCount) {
 void PostProcessShader::Shutdown() {
   delete[] curveTable;
   curveTable = nullptr;
-  if (curveBuffer) {
-    curveBuffer->Release();
-    curveBuffer = nullptr;
-  }
-  if (paramsBuffer) {
-    paramsBuffer->Release();
-    paramsBuffer = nullptr;
-  }
+  ReleaseAndClear(curveBuffer);
+  ReleaseAndClear(paramsBuffer);
   ReleaseSharedMembers();
 }

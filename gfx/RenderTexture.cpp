@@ -1,5 +1,7 @@
 #include "gfx/RenderTexture.h"
 
+#include "gfx/ReleaseAndClear.h"
+
 bool RenderTexture::Initialize(ID3D11Device* device, int textureWidth, int textureHeight) {
   width = textureWidth;
   height = textureHeight;
@@ -35,18 +37,9 @@ bool RenderTexture::Initialize(ID3D11Device* device, int textureWidth, int textu
 }
 
 void RenderTexture::Shutdown() {
-  if (shaderResourceView) {
-    shaderResourceView->Release();
-    shaderResourceView = nullptr;
-  }
-  if (renderTargetView) {
-    renderTargetView->Release();
-    renderTargetView = nullptr;
-  }
-  if (texture) {
-    texture->Release();
-    texture = nullptr;
-  }
+  ReleaseAndClear(shaderResourceView);
+  ReleaseAndClear(renderTargetView);
+  ReleaseAndClear(texture);
 }
 
 void RenderTexture::Bind(ID3D11DeviceContext* context, ID3D11DepthStencilView* depthView) const {

@@ -271,27 +271,47 @@ TEST_F(ShowTeardown, AfterTheDeviceFails) {
   ExpectAllReleased(demo);
 }
 
-TEST_F(ShowTeardown, AfterAShaderIsMissing) {
-  // A data folder without the post-process pixel shader, the last one compiled.
-  const std::filesystem::path original = std::filesystem::current_path();
-  const std::filesystem::path scratch =
-      std::filesystem::temp_directory_path() / ("tessary-show-" + std::to_string(getpid()));
-  std::filesystem::create_directories(scratch / "data");
-  for (const auto& entry : std::filesystem::directory_iterator(original / "data")) {
-    if (entry.path().extension() == ".hlsl" && entry.path().filename() != "postprocess_PS.hlsl")
-      std::filesystem::copy_file(entry.path(), scratch / "data" / entry.path().filename());
+class ShowWithoutContent : public HeadlessShow {
+ protected:
+  // Starts the show in a scratch folder whose data/ holds only the shader
+  // sources, less `leaveOut`: no pictures, no other content.
+  bool StartShadersOnly(const char* leaveOut, int width, int height) {
+    const std::filesystem::path original = std::filesystem::current_path();
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("tessary-show-" + std::to_string(getpid()));
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch / "data");
+    for (const auto& entry : std::filesystem::directory_iterator(original / "data")) {
+      if (entry.path().extension() == ".hlsl" && entry.path().filename() != leaveOut)
+        std::filesystem::copy_file(entry.path(), scratch / "data" / entry.path().filename());
+    }
+    std::filesystem::current_path(scratch);
+    const bool started = Start(width, height);
+    std::filesystem::current_path(original);
+    std::filesystem::remove_all(scratch);
+    return started;
   }
-  std::filesystem::current_path(scratch);
-  const bool started = Start(320, 180);
-  std::filesystem::current_path(original);
-  std::filesystem::remove_all(scratch);
-  EXPECT_FALSE(started);
+};
+
+TEST_F(ShowWithoutContent, MissingPicturesDrawUntextured) {
+  ASSERT_TRUE(StartShadersOnly("", 160, 90));
+  EXPECT_FALSE(demo.loadingSprite->textured);
+  EXPECT_EQ(demo.loadingSprite->texture, nullptr);
+  EXPECT_FALSE(demo.radialSprite->textured);
+  EXPECT_FALSE(demo.introSprite1->textured);
+  // Without its picture the radial burst at t = 0 is a plain white flash.
+  ASSERT_TRUE(FrameAt(0));
+  EXPECT_GT(MeanLevel(BackBuffer()), 250.0);
+}
+
+TEST_F(ShowWithoutContent, TeardownAfterAShaderIsMissing) {
+  // The post-process pixel shader is the last one compiled.
+  EXPECT_FALSE(StartShadersOnly("postprocess_PS.hlsl", 320, 180));
   EXPECT_EQ(platform::LastMessage().caption, L"Missing Shader File");
   ASSERT_NE(demo.shaders, nullptr);
   EXPECT_NE(demo.shaders->lineShader, nullptr);
-  EXPECT_EQ(demo.shaders->postProcessShader == nullptr ||
-                demo.shaders->postProcessShader->pixelShader == nullptr,
-            true);
+  EXPECT_TRUE(demo.shaders->postProcessShader == nullptr ||
+              demo.shaders->postProcessShader->pixelShader == nullptr);
   EXPECT_EQ(demo.loadingSprite, nullptr);
   demo.Shutdown();
   ExpectAllReleased(demo);

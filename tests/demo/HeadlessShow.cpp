@@ -1,44 +1,22 @@
 #include "tests/demo/HeadlessShow.h"
 
 #include "gfx/GraphicsDevice.h"
-#include "platform/win32/Platform.h"
-#include "platform/win32/Windows.h"
+#include "platform/win32/Clock.h"
 #include "tools/capture/BackBufferReader.h"
 
-namespace {
-
-constexpr const wchar_t* kClassName = L"TessaryShowTest";
-
-LRESULT ShowWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
-}  // namespace
-
 void HeadlessShow::SetUp() {
-  platform::SetHeadless(true);
-  platform::SetMessageBoxesQuiet(true);
   platform::SetVirtualClockMicroseconds(0);
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = ShowWindowProcedure;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.lpszClassName = kClassName;
-  RegisterClassExW(&windowClass);
   timer.Initialize();
 }
 
 void HeadlessShow::TearDown() {
   demo.Shutdown();
-  if (window != nullptr) DestroyWindow(window);
-  window = nullptr;
-  UnregisterClassW(kClassName, GetModuleHandleW(nullptr));
+  headless.Destroy();
   platform::DisableVirtualClock();
 }
 
 bool HeadlessShow::Start(int width, int height) {
-  window = CreateWindowExW(0, kClassName, L"Tessary", WS_POPUP, 0, 0, width, height, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
+  HWND window = headless.Create(width, height);
   return demo.Initialize(width, height, false, false, window, &timer, &keys);
 }
 

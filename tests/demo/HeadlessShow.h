@@ -10,6 +10,7 @@
 #include "app/KeyState.h"
 #include "app/Timer.h"
 #include "demo/DemoGraphics.h"
+#include "tools/capture/HeadlessWindow.h"
 #include "tools/capture/PngFile.h"
 
 class HeadlessShow : public ::testing::Test {
@@ -24,7 +25,7 @@ class HeadlessShow : public ::testing::Test {
   // The back buffer as it stands.
   RgbImage BackBuffer();
 
-  HWND window = nullptr;
+  HeadlessWindow headless;
   Timer timer;
   KeyState keys;
   DemoGraphics demo;

@@ -2,17 +2,7 @@
 
 #include <cstring>
 
-namespace {
-
-template <typename T>
-void ReleaseAndClear(T*& object) {
-  if (object != nullptr) {
-    object->Release();
-    object = nullptr;
-  }
-}
-
-}  // namespace
+#include "gfx/ReleaseAndClear.h"
 
 bool ReadBackBuffer(IDXGISwapChain* swapChain, ID3D11Device* device, ID3D11DeviceContext* context,
                     RgbImage& image) {

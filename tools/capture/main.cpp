@@ -17,20 +17,15 @@
 #include "platform/win32/Windows.h"
 #include "tools/capture/BackBufferReader.h"
 #include "tools/capture/CaptureOptions.h"
+#include "tools/capture/HeadlessWindow.h"
 #include "tools/capture/PngFile.h"
 
 namespace {
-
-constexpr const wchar_t* kClassName = L"TessaryCapture";
 
 // The virtual clock while loading, and the moment the music would start: the
 // show's timer restarts there, as tessary restarts it after the soundtrack.
 constexpr std::int64_t kLoadClockUs = 0;
 constexpr std::int64_t kMusicStartUs = 10'000'000;
-
-LRESULT CaptureWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcW(window, message, wParam, lParam);
-}
 
 class Progress {
  public:
@@ -74,19 +69,9 @@ int Run(const CaptureOptions& options) {
     return 1;
   }
 
-  platform::SetHeadless(true);
-  platform::SetMessageBoxesQuiet(true);  // the messages still reach standard error
+  HeadlessWindow headless;
+  HWND window = headless.Create(options.width, options.height);
   platform::SetVirtualClockMicroseconds(kLoadClockUs);
-
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = CaptureWindowProcedure;
-  windowClass.hInstance = instance;
-  windowClass.lpszClassName = kClassName;
-  RegisterClassExW(&windowClass);
-  HWND window = CreateWindowExW(0, kClassName, L"Tessary", WS_POPUP, 0, 0, options.width, options.height, nullptr,
-                                nullptr, instance, nullptr);
 
   Timer timer;
   timer.Initialize();
@@ -129,8 +114,7 @@ int Run(const CaptureOptions& options) {
 
   demo->Shutdown();
   delete demo;
-  if (window != nullptr) DestroyWindow(window);
-  UnregisterClassW(kClassName, instance);
+  headless.Destroy();
   platform::DisableVirtualClock();
   return status;
 }
