@@ -1,9 +1,11 @@
 // The buffer chores the effects share: vertex buffers created from a block of
-// records, and the per-frame upload into a dynamic buffer.
+// records, and the per-frame upload into a dynamic buffer (and, through
+// gfx/ReleaseAndClear.h, the release of what they own).
 #pragma once
 
 #include <cstddef>
 
+#include "gfx/ReleaseAndClear.h"
 #include "platform/d3d11/D3D11.h"
 
 // A vertex buffer of `bytes` bytes holding `data`: dynamic with CPU write
@@ -14,12 +16,3 @@ bool CreateVertexBuffer(ID3D11Device* device, const void* data, std::size_t byte
 // Copies `bytes` bytes into `buffer` through a write-discard map. A failed map
 // skips the upload (false); the buffer keeps last frame's data.
 bool UploadDiscard(ID3D11DeviceContext* context, ID3D11Buffer* buffer, const void* data, std::size_t bytes);
-
-// Releases an interface and clears the pointer; nothing for a null one.
-template <typename T>
-void ReleaseAndClear(T*& object) {
-  if (object) {
-    object->Release();
-    object = nullptr;
-  }
-}
