@@ -136,12 +136,28 @@ void D3D11DeviceContext::SetConstantBuffers(int stage, UINT start, UINT count, I
   }
 }
 
+bool D3D11DeviceContext::IsBoundTarget(const D3D11Texture2D* texture) const {
+  for (UINT i = 0; i < targetCount_; ++i)
+    if (targets_[i] && targets_[i]->texture == texture) return true;
+  return depthView_ && depthView_->texture == texture;
+}
+
+void D3D11DeviceContext::UnbindResourcesOf(const D3D11Texture2D* texture) {
+  for (int stage = 0; stage < kStages; ++stage)
+    for (auto& v : stages_[stage].resources)
+      if (v && v->texture == texture) {
+        Hold(v, static_cast<D3D11ShaderResourceView*>(nullptr));
+        dirty_ |= kDirtyResources << stage;
+      }
+}
+
 void D3D11DeviceContext::SetShaderResources(int stage, UINT start, UINT count, ID3D11ShaderResourceView* const* views,
                                             const char* call) {
   if (start >= kResourceSlots || count > kResourceSlots - start) return Warn(call, "slots %u+%u", start, count);
   Stage& s = stages_[stage];
   for (UINT i = 0; i < count; ++i) {
     auto* v = views ? D3D11ShaderResourceView::From(views[i]) : nullptr;
+    if (v && IsBoundTarget(v->texture)) v = nullptr;  // still bound for output: Direct3D binds null
     if (s.resources[start + i] == v) continue;
     Hold(s.resources[start + i], v);
     dirty_ |= kDirtyResources << stage;
@@ -267,9 +283,11 @@ void ID3D11DeviceContext::OMSetRenderTargets(UINT count, ID3D11RenderTargetView*
   for (UINT i = 0; i < d3d11::kMaxTargets; ++i) {
     auto* v = i < count && views ? d3d11::D3D11RenderTargetView::From(views[i]) : nullptr;
     Hold(c.targets_[i], v);
+    if (v) c.UnbindResourcesOf(v->texture);
   }
   c.targetCount_ = count;
   Hold(c.depthView_, depthView ? d3d11::D3D11DepthStencilView::From(depthView) : nullptr);
+  if (c.depthView_) c.UnbindResourcesOf(c.depthView_->texture);
   c.dirty_ |= D3D11DeviceContext::kDirtyFramebuffer;
 }
 

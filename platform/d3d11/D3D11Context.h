@@ -63,6 +63,11 @@ class D3D11DeviceContext final : public ID3D11DeviceContext {
   // to draw into, no vertex shader, a sample mask without sample 0).
   bool Prepare();
   void ReleaseAll();
+  // Direct3D never lets a texture be read and written at once: binding it as
+  // a target unbinds its shader-resource views, and a view of a bound target
+  // is bound as null.
+  bool IsBoundTarget(const D3D11Texture2D* texture) const;
+  void UnbindResourcesOf(const D3D11Texture2D* texture);
   // Binds the recorded render targets now (clears through them).
   GLuint BindFramebuffer();
   // True when every bound view is at least width x height, so that a clear

@@ -134,11 +134,15 @@ void D3D11DeviceContext::ApplyResources(int stage) {
     const D3D11SamplerState* sampler = s.samplers[pair.samplerSlot];
     GLuint texture = device_->ZeroTexture(pair.cube);
     if (view) {
-      if (view->cube == pair.cube)
+      if (view->cube == pair.cube) {
         texture = view->name;
-      else
-        Warn("Draw", "t%u is bound as a %s view but read as a %s", pair.textureSlot, view->cube ? "cube" : "2D",
-             pair.cube ? "cube" : "2D texture");
+      } else {
+        static bool warned = false;  // once: this would repeat every frame
+        if (!warned)
+          Warn("Draw", "t%u is bound as a %s view but read as a %s; it reads zero", pair.textureSlot,
+               view->cube ? "cube" : "2D", pair.cube ? "cube" : "2D texture");
+        warned = true;
+      }
     }
     gl.BindTexture(int(pair.unit), texture);
     gl.BindSampler(int(pair.unit), sampler ? sampler->sampler : device_->DefaultSampler());

@@ -228,5 +228,27 @@ void main() { outColor = texture(picture, vec2(0.5)); }
   EXPECT_NEAR(Shade(ps, {view}, {})[0], 30 / 255.0, 1e-6);
 }
 
+// A texture is never read and written at once: binding it as a target unbinds
+// its views, and binding a view of the bound target binds null; either way the
+// shader reads zero.
+TEST_F(ShaderResourceTest, BoundTargetsAreNeverSampled) {
+  const ShaderSpec ps = PixelSpec(R"(#version 450
+layout(binding = 32) uniform sampler2D picture;
+layout(location = 0) out vec4 outColor;
+void main() { outColor = texture(picture, vec2(0.5)) + vec4(0.25); }
+)",
+                                  {Pair(Stage::Pixel, 0, 0, 0)});
+  const float fill[4] = {1, 1, 1, 1};
+  context->ClearRenderTargetView(target->view, fill);
+  EXPECT_EQ(Shade(ps, {target->resource}, {}), (Float4{0.25f, 0.25f, 0.25f, 0.25f}));
+
+  Target& other = MakeTarget(8, 8);
+  context->ClearRenderTargetView(other.view, fill);
+  context->PSSetShaderResources(0, 1, &other.resource);
+  Bind(other);
+  context->Draw(6, 0);
+  EXPECT_EQ(ReadFloat4(other.texture)[27], (Float4{0.25f, 0.25f, 0.25f, 0.25f}));
+}
+
 }  // namespace
 }  // namespace d3d11test
