@@ -1,6 +1,5 @@
 #include "fx/InstanceShader.h"
 
-#include <cstring>
 #include <iterator>
 
 #include "fx/EffectBuffers.h"
@@ -44,14 +43,11 @@ bool InstanceShader::SetParameters(D3DXMATRIX world, D3DXMATRIX view, D3DXMATRIX
   if (!UploadMatrices(world, view, projection)) return false;
   context->VSSetConstantBuffers(0, 1, &matrixBuffer);
 
-  D3D11_MAPPED_SUBRESOURCE mapped{};
-  if (context->Map(lightBuffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped) < 0) return false;
   LightBuffer light{};
   light.lightColor = D3DXVECTOR3(1.0f, 1.0f, 1.0f);
   const D3DXVECTOR3 direction(-500.0f, -500.0f, 500.0f);
   D3DXVec3Normalize(&light.lightDirection, &direction);
-  std::memcpy(mapped.pData, &light, sizeof(light));
-  context->Unmap(lightBuffer, 0);
+  if (!UploadDiscard(context, lightBuffer, &light, sizeof(light))) return false;
   context->PSSetConstantBuffers(0, 1, &lightBuffer);
   return true;
 }
