@@ -9,13 +9,17 @@
 //
 // Warm-up: shader stages are compiled and linked (separable programs) when
 // they are created. A program pipeline per vertex/geometry/pixel combination
-// is made at its first draw; a software GL then also compiles its state
-// variants at the first draw. So CreateInputLayout, which a wrapper calls after
-// creating its shaders, warms the combination of that vertex shader with the
-// geometry and pixel shaders created after it: one draw into a small
-// off-screen target for every blend and depth-stencil state that exists, with
-// RGBA32F and RGBA8 targets. Combinations assembled otherwise are built at
-// their first draw.
+// is made at its first draw, and a software GL then also compiles a variant of
+// it for every new combination of blend, depth-stencil, target and texture
+// formats (llvmpipe: up to half a second each on a cold shader cache). So
+// CreateInputLayout, which a wrapper calls right after creating its shaders,
+// warms the pipeline of that vertex shader with the geometry and pixel shaders
+// created after it: one small off-screen draw per distinct blend and
+// depth-stencil state that exists by then, with a depth buffer, RGBA32F
+// targets first and then RGBA8, the usual pairings first, within a budget of
+// 750 ms per pipeline. Combinations beyond that (other texture formats, a
+// budget that ran out) compile at their first draw; Mesa keeps compiled
+// variants on disk, so later runs find them.
 #pragma once
 
 #include <epoxy/gl.h>

@@ -1,5 +1,6 @@
 // Warming shader combinations while the program loads (see D3D11Device.h).
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "platform/d3d11/D3D11Context.h"
@@ -10,6 +11,11 @@ namespace d3d11 {
 namespace {
 
 constexpr GLsizei kWarmSize = 4;
+// A software GL compiles each state variant of a program anew (about half a
+// second for the largest shaders of the show on llvmpipe without its disk
+// cache, milliseconds with it); this caps what one combination may add to
+// loading.
+constexpr std::chrono::milliseconds kWarmBudget{750};
 
 // The primitive a geometry shader takes in, from its GLSL.
 GLenum GeometryInput(const std::string& glsl) {
@@ -130,15 +136,34 @@ void D3D11Device::WarmUp(const shadercode::ShaderCode& vertexCode, GLuint vertex
   // not draw with once it has states of its own; states that differ only where GL does not look count once.
   const auto blends = Distinct(blendStates_, static_cast<const D3D11BlendState*>(context_->defaultBlend_));
   const auto depths = Distinct(depthStates_, static_cast<const D3D11DepthStencilState*>(context_->defaultDepthStencil_));
-  for (GLuint framebuffer : warmFramebuffers_) {
-    gl.BindDrawFramebuffer(framebuffer);
-    for (D3D11BlendState* blend : blends) {
-      ApplyBlendState(gl, *blend, factor);
+  // The usual pairings first (opaque with depth writes or no depth, blended
+  // with read-only or no depth), float targets before the back buffer's
+  // format, so that the budget covers the likely ones.
+  struct Combination {
+    int rank;
+    GLuint framebuffer;
+    D3D11BlendState* blend;
+    D3D11DepthStencilState* depth;
+  };
+  std::vector<Combination> combinations;
+  for (int f = 0; f < 2; ++f)
+    for (D3D11BlendState* blend : blends)
       for (D3D11DepthStencilState* depth : depths) {
-        ApplyDepthStencilState(gl, *depth, 1);
-        glDrawArrays(mode, 0, 3);
+        const bool blended = blend->targets[0].enable;
+        const bool writes = depth->depthTest && depth->depthWrite;
+        const bool usual = blended ? !writes : (writes || !depth->depthTest);
+        combinations.push_back({f * 2 + (usual ? 0 : 1), warmFramebuffers_[f], blend, depth});
       }
-    }
+  std::stable_sort(combinations.begin(), combinations.end(),
+                   [](const Combination& a, const Combination& b) { return a.rank < b.rank; });
+  const auto start = std::chrono::steady_clock::now();
+  for (const Combination& c : combinations) {
+    gl.BindDrawFramebuffer(c.framebuffer);
+    ApplyBlendState(gl, *c.blend, factor);
+    ApplyDepthStencilState(gl, *c.depth, 1);
+    glDrawArrays(mode, 0, 3);
+    glFinish();  // the compile happens here; the budget needs it to have happened
+    if (std::chrono::steady_clock::now() - start > kWarmBudget) break;
   }
   // The VAO's bindings and the whole shadowed state now differ from what the
   // context recorded.
