@@ -2,6 +2,7 @@
 // animation, read back from the headless device.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/win32/Clock.h"
@@ -83,6 +84,45 @@ TEST_F(MeshBuffers, AVertexAnimatedObjectUploadsEveryFrame) {
   ASSERT_EQ(uploaded.size(), 36u);
   EXPECT_EQ(std::memcmp(uploaded.data(), object.stagingVertices.data(), sizeof(MeshGpuVertex) * 36), 0);
   EXPECT_NEAR(uploaded[0].position.x, 2.0f * object.vertices[0].position.x, 1e-5f);
+  platform::DisableVirtualClock();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MeshBuffers, TheDrawnPictureFollowsTheVertexAnimation) {
+  // A cube that grows from half size 0.5 to 1.5 over one second, seen
+  // from (0, 0, -5): a pixel 1.2 units off-centre on the front face is
+  // background at first and covered once the cube has grown.
+  c4e::SceneDocument doc = fixtures::MinimalScene();
+  doc.environment.color = {1, 1, 1};
+  doc.environment.strength = 1.0;
+  doc.materials[0].color = {1, 0.5, 0.25};
+  c4e::PolyObject& cube = doc.polyobjects[1];
+  cube.hasVertexAnimation = true;
+  c4e::VertexFrame large{25, c4e::kLinear, cube.vertices};
+  for (auto& v : large.positions) v = {v.x * 3, v.y * 3, v.z * 3};
+  cube.vertexFrames = {{0, c4e::kLinear, cube.vertices}, large};
+  platform::SetVirtualClockMilliseconds(1000);
+  Scene* scene = Load(doc);
+  ASSERT_NE(scene, nullptr);
+
+  // 1.2 units right of the centre at the front face's depth.
+  const auto probe = [&](std::int64_t t) {
+    platform::SetVirtualClockMilliseconds(1000 + t);
+    scene->Update();
+    const FLOAT black[4] = {0, 0, 0, 1};
+    Begin(sceneTarget, black);
+    Draw(*scene, false, false);
+    const float halfWidth = (5.0f - 0.5f * (1.0f + 2.0f * static_cast<float>(t) / 1000.0f)) * std::tan(D3DX_PI / 8);
+    const int x = static_cast<int>(64.0f + 64.0f * 1.2f / halfWidth);
+    return At(Read(sceneTarget), x, 64);
+  };
+  EXPECT_EQ(probe(0)[0], 0.0f);
+  const Pixel grown = probe(900);
+  EXPECT_GE(grown[0], 1.0f);  // the environment's full colour, plus the sun
+  EXPECT_NEAR(grown[1] / grown[0], 0.5f, 1e-3f);
   platform::DisableVirtualClock();
 }
 
