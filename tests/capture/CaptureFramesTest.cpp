@@ -179,6 +179,30 @@ TEST(CaptureTool, RangeWritesANumberedSequence) {
   fs::remove_all(out);
 }
 
+TEST(CaptureTool, VideoHasThePictureAndTheMusic) {
+  if (std::system("ffprobe -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no ffprobe";
+  const fs::path out = ScratchDirectory("video");
+  const fs::path video = out / "show one.mp4";  // a name with a space goes through as it is
+  const ToolRun r = RunCapture("--width 64 --height 36 --fps 10 --from 1000 --to 2000 --mp4 '" + video.string() +
+                               "' --out '" + out.string() + "'");
+  ASSERT_EQ(r.status, 0) << r.output;
+  FILE* pipe = popen(("ffprobe -v error -show_entries stream=codec_type,width,height -of csv=p=0 '" + video.string() +
+                      "' 2>&1").c_str(),
+                     "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string streams;
+  std::array<char, 256> buffer{};
+  size_t n = 0;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) streams.append(buffer.data(), n);
+  pclose(pipe);
+  EXPECT_NE(streams.find("video,64,36"), std::string::npos) << streams;
+  if (fs::exists("data/music.mp3")) {
+    EXPECT_NE(streams.find("audio"), std::string::npos) << streams;
+  }
+  EXPECT_FALSE(fs::exists(out / "seq_000000.png"));  // the frames went into the video
+  fs::remove_all(out);
+}
+
 TEST(CaptureTool, StartUpFailurePrintsTheMessageAndFails) {
   // No data folder at all: the first shader cannot be found.
   const fs::path empty = ScratchDirectory("empty");

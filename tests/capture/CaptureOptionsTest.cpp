@@ -43,6 +43,9 @@ TEST(CaptureOptions, RejectsMalformedInput) {
       {"--from", "0", "--to", "10", "--at", "5"},
       {"--bogus"},
       {"--at", "5 "},
+      {"--mp4", "show.mp4", "--at", "5"},                                   // a video needs a range
+      {"--mp4", "show.mp4", "--from", "0", "--to", "9", "--width", "321"},  // odd width
+      {"--mp4", "", "--from", "0", "--to", "9"},
   };
   for (const auto& args : bad) {
     CaptureOptions o;

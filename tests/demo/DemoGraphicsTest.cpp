@@ -273,16 +273,18 @@ TEST_F(ShowTeardown, AfterTheDeviceFails) {
 
 class ShowWithoutContent : public HeadlessShow {
  protected:
-  // Starts the show in a scratch folder whose data/ holds only the shader
-  // sources, less `leaveOut`: no pictures, no other content.
-  bool StartShadersOnly(const char* leaveOut, int width, int height) {
+  // Starts the show in a scratch folder whose data/ holds the shader sources,
+  // the scenes and the mesh but no pictures, less the file `leaveOut`.
+  bool StartWithoutPictures(const char* leaveOut, int width, int height) {
     const std::filesystem::path original = std::filesystem::current_path();
     const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("tessary-show-" + std::to_string(getpid()));
     std::filesystem::remove_all(scratch);
     std::filesystem::create_directories(scratch / "data");
     for (const auto& entry : std::filesystem::directory_iterator(original / "data")) {
-      if (entry.path().extension() == ".hlsl" && entry.path().filename() != leaveOut)
+      const std::filesystem::path ext = entry.path().extension();
+      const bool content = ext == ".hlsl" || ext == ".c4e" || ext == ".c4o";
+      if (content && entry.path().filename() != leaveOut)
         std::filesystem::copy_file(entry.path(), scratch / "data" / entry.path().filename());
     }
     std::filesystem::current_path(scratch);
@@ -294,7 +296,7 @@ class ShowWithoutContent : public HeadlessShow {
 };
 
 TEST_F(ShowWithoutContent, MissingPicturesDrawUntextured) {
-  ASSERT_TRUE(StartShadersOnly("", 160, 90));
+  ASSERT_TRUE(StartWithoutPictures("", 160, 90));
   EXPECT_FALSE(demo.loadingSprite->textured);
   EXPECT_EQ(demo.loadingSprite->texture, nullptr);
   EXPECT_FALSE(demo.radialSprite->textured);
@@ -306,7 +308,7 @@ TEST_F(ShowWithoutContent, MissingPicturesDrawUntextured) {
 
 TEST_F(ShowWithoutContent, TeardownAfterAShaderIsMissing) {
   // The post-process pixel shader is the last one compiled.
-  EXPECT_FALSE(StartShadersOnly("postprocess_PS.hlsl", 320, 180));
+  EXPECT_FALSE(StartWithoutPictures("postprocess_PS.hlsl", 320, 180));
   EXPECT_EQ(platform::LastMessage().caption, L"Missing Shader File");
   ASSERT_NE(demo.shaders, nullptr);
   EXPECT_NE(demo.shaders->lineShader, nullptr);

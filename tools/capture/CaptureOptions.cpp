@@ -36,12 +36,13 @@ std::string Padded(std::int64_t value, int digits) {
 
 const char* CaptureUsage() {
   return "usage: capture [--width W] [--height H] [--fps F] [--out DIR] [--loading]\n"
-         "               (--at T1,T2,... | --from T0 --to T1)\n"
+         "               (--at T1,T2,... | --from T0 --to T1 [--mp4 FILE])\n"
          "Runs the show headless on a virtual clock from t = 0 at F frames per second\n"
          "(default 60) and writes the chosen frames of the back buffer as PNG into DIR\n"
          "(default ./capture): --at writes at_<ms>.png for each listed millisecond,\n"
          "--from/--to writes seq_000000.png, seq_000001.png, ... for every step in the\n"
-         "range; --loading also writes loading.png, the frame shown while loading.\n"
+         "range, or with --mp4 encodes them (H.264, even sizes only) with the music from\n"
+         "T0 on through ffmpeg; --loading also writes loading.png, the loading frame.\n"
          "Times are milliseconds of the show, 0 to 136000. Size defaults to 1280 x 720.\n";
 }
 
@@ -60,7 +61,7 @@ bool ParseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
       continue;
     }
     static const char* const kValued[] = {"--width", "--height", "--fps", "--out",
-                                          "--at",    "--from",   "--to"};
+                                          "--at",    "--from",   "--to",  "--mp4"};
     if (std::find_if(std::begin(kValued), std::end(kValued),
                      [&](const char* k) { return arg == k; }) == std::end(kValued)) {
       error = "unknown option '" + arg + "'";
@@ -84,6 +85,12 @@ bool ParseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
         return false;
       }
       options.outDir = value;
+    } else if (arg == "--mp4") {
+      if (value.empty()) {
+        error = "--mp4 needs a file name";
+        return false;
+      }
+      options.mp4 = value;
     } else if (arg == "--at") {
       size_t start = 0;
       while (start <= value.size()) {
@@ -114,6 +121,14 @@ bool ParseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
   }
   if (options.range && !options.at.empty()) {
     error = "use either --at or --from/--to";
+    return false;
+  }
+  if (!options.mp4.empty() && !options.range) {
+    error = "--mp4 goes with --from and --to";
+    return false;
+  }
+  if (!options.mp4.empty() && (options.width % 2 != 0 || options.height % 2 != 0)) {
+    error = "--mp4 needs an even width and height";
     return false;
   }
   if (!options.range && options.at.empty() && !options.loading) {

@@ -15,6 +15,7 @@ struct CaptureOptions {
   bool range = false;               // --from/--to: a numbered sequence
   std::int64_t from = 0;
   std::int64_t to = 0;
+  std::string mp4;                  // --mp4: the range as a video with the music
   bool loading = false;             // --loading: also the loading frame
   bool help = false;
 };

@@ -19,6 +19,7 @@
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/HeadlessWindow.h"
 #include "tools/capture/PngFile.h"
+#include "tools/capture/VideoEncoder.h"
 
 namespace {
 
@@ -47,13 +48,16 @@ class Progress {
   std::chrono::steady_clock::time_point last_{};
 };
 
-bool WriteFrame(DemoGraphics& demo, const std::string& path) {
+bool ReadFrame(DemoGraphics& demo, RgbImage& image) {
   GraphicsDevice* device = demo.graphicsDevice;
+  if (ReadBackBuffer(device->swapChain, device->device, device->context, image)) return true;
+  std::fprintf(stderr, "capture: cannot read the back buffer\n");
+  return false;
+}
+
+bool WriteFrame(DemoGraphics& demo, const std::string& path) {
   RgbImage image;
-  if (!ReadBackBuffer(device->swapChain, device->device, device->context, image)) {
-    std::fprintf(stderr, "capture: cannot read the back buffer for %s\n", path.c_str());
-    return false;
-  }
+  if (!ReadFrame(demo, image)) return false;
   if (!WritePng(path, image)) {
     std::fprintf(stderr, "capture: cannot write %s\n", path.c_str());
     return false;
@@ -93,14 +97,36 @@ int Run(const CaptureOptions& options) {
     platform::SetVirtualClockMicroseconds(kMusicStartUs);
     timer.Initialize();
     const std::vector<CaptureFrame> frames = BuildCaptureSchedule(options);
-    Progress progress(frames.size());
+    VideoEncoder video;
+    // The sound starts with the first frame of the video, on the step grid.
+    std::int64_t firstWrittenUs = 0;
+    for (const CaptureFrame& frame : frames) {
+      if (frame.write) {
+        firstWrittenUs = frame.clockMicroseconds;
+        break;
+      }
+    }
+    if (!options.mp4.empty() &&
+        !video.Start(options.mp4, options.width, options.height, options.fps, "data/music.mp3", firstWrittenUs)) {
+      std::fprintf(stderr, "capture: cannot start ffmpeg for %s\n", options.mp4.c_str());
+      status = 1;
+    }
+    Progress progress(status == 0 ? frames.size() : 0);
     int written = 0;
-    for (size_t i = 0; i < frames.size(); ++i) {
+    for (size_t i = 0; status == 0 && i < frames.size(); ++i) {
       const CaptureFrame& frame = frames[i];
       platform::SetVirtualClockMicroseconds(kMusicStartUs + frame.clockMicroseconds);
       timer.Frame();
       const bool more = demo->Frame();
-      if (frame.write) {
+      if (frame.write && !options.mp4.empty()) {
+        RgbImage image;
+        if (!ReadFrame(*demo, image) || !video.WriteFrame(image)) {
+          std::fprintf(stderr, "capture: ffmpeg stopped taking frames\n");
+          status = 1;
+          break;
+        }
+        ++written;
+      } else if (frame.write) {
         if (!WriteFrame(*demo, (std::filesystem::path(options.outDir) / frame.fileName).string())) {
           status = 1;
           break;
@@ -109,6 +135,10 @@ int Run(const CaptureOptions& options) {
       }
       progress.Show(i + 1, timer.elapsedMs, written);
       if (!more) break;
+    }
+    if (!options.mp4.empty() && !video.Finish() && status == 0) {
+      std::fprintf(stderr, "capture: ffmpeg could not write %s\n", options.mp4.c_str());
+      status = 1;
     }
   }
 
