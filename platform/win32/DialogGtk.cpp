@@ -1,5 +1,6 @@
 #include "platform/win32/DialogGtk.h"
 
+#include <SDL2/SDL.h>
 #include <gtk/gtk.h>
 
 #include <cstdio>
@@ -180,6 +181,20 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
   return TRUE;  // the dialog manager destroys the window when the dialog ends
 }
 
+// Once SDL's video is up (the enumeration starts it), SDL owns SIGINT and
+// SIGTERM and turns them into a quit event: Ctrl-C in the terminal closes the
+// dialog as its close button would.
+gboolean WatchQuit(gpointer data) {
+  if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {
+    SDL_PumpEvents();
+    if (SDL_HasEvent(SDL_QUIT) == SDL_TRUE) {
+      SDL_FlushEvent(SDL_QUIT);
+      UserClose(*static_cast<GtkDialog*>(data)->record);
+    }
+  }
+  return G_SOURCE_CONTINUE;
+}
+
 // --- Building the window ---------------------------------------------------
 
 GtkWidget* MakeStatic(const DialogControl& control) {
@@ -335,7 +350,9 @@ void RunGtkDialog(DialogRecord& record) {
   // control has the focus until the user tabs to one; Enter means the default.
   gtk_window_set_focus(GTK_WINDOW(dialog.window), nullptr);
 
+  const guint quitWatch = g_timeout_add(100, WatchQuit, &dialog);
   while (!record.ended) g_main_context_iteration(nullptr, TRUE);
+  g_source_remove(quitWatch);
 
   gShown = nullptr;
   record.refresh = nullptr;

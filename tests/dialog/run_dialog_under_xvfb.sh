@@ -8,6 +8,7 @@
 #   the show ends it with code 0.
 # MODE close: the dialog's close request ends the program with code 0 and no
 #   window.
+# MODE terminate: SIGTERM (Ctrl-C alike) during the dialog does the same.
 # The screenshot is kept as $TESSARY_BUILD_DIR/dialog-under-xvfb.png.
 set -u
 tessary=$1 layout=$2 sender=$3 mode=$4
@@ -49,6 +50,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
       python3 "$here/check_dialog_layout.py" "$work/shot.ppm" "$X" "$Y" "$WIDTH" "$HEIGHT" "$work/layout.txt" || { kill -9 $pid; wait $pid; exit 93; }
       xdotool key Escape ;;
     close) "$sender" "$dialog" ;;
+    terminate) kill -TERM $pid ;;
     enter) xdotool key Return ;;
   esac
 
