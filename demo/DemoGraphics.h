@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "demo/Timeline.h"
 #include "platform/win32/WinTypes.h"
 
 class Timer;
@@ -40,7 +41,7 @@ class DemoGraphics {
   void BlurComposite();
 
   // The last moment of the show that is still a frame.
-  static constexpr std::int64_t kShowEndMs = 136000;
+  static constexpr std::int64_t kShowEndMs = kShowLastFrameMs;
 
   // Frames rendered since start-up (the capture tool reports it; tests see
   // from it whether a pass of the main loop drew).
