@@ -8,10 +8,14 @@
 #include <vector>
 
 #include "platform/crt/DataPath.h"
+#include "platform/d3dx/JpegDecode.h"
+#include "platform/d3dx/PictureSniff.h"
 
 namespace d3dx {
 
 namespace {
+
+constexpr std::uint64_t kMaxDecodedBytesPerFileByte = 2048;
 
 bool Fail(std::string* error, const std::string& reason) {
   if (error != nullptr) *error = reason;
@@ -21,10 +25,6 @@ bool Fail(std::string* error, const std::string& reason) {
 std::string StbReason() {
   const char* reason = stbi_failure_reason();
   return reason != nullptr ? reason : "unknown reason";
-}
-
-bool IsDds(const std::uint8_t* data, std::size_t size) {
-  return size >= 4 && data[0] == 'D' && data[1] == 'D' && data[2] == 'S' && data[3] == ' ';
 }
 
 // One level half the size of `src` (at least 1 x 1), box-filtered.
@@ -48,18 +48,45 @@ dds::DdsLevel HalfLevel(const dds::DdsLevel& src) {
   return dst;
 }
 
+// The size a header claims, checked before any pixel buffer is made; returns
+// the reason to refuse, or null. Also bounds the decoded bytes by the file:
+// no format read here packs more than kMaxDecodedBytesPerFileByte decoded
+// bytes into one byte of file (deflate stops near 1032:1; JPEG and RLE TGA
+// stay below), so a header claiming more is lying.
+const char* CheckClaimedSize(std::uint64_t w, std::uint64_t h, std::size_t fileSize) {
+  if (w == 0 || h == 0) return "picture has a zero size";
+  if (w > dds::kMaxDdsDimension || h > dds::kMaxDdsDimension) return "picture is larger than 16384 pixels on a side";
+  const std::uint64_t level0 = w * h * 4;
+  if (level0 + level0 / 3 > dds::kMaxDdsDecodedBytes) return "picture is too large to load";  // with its mips
+  if (level0 > static_cast<std::uint64_t>(fileSize) * kMaxDecodedBytesPerFileByte)
+    return "picture claims more pixels than its file can hold";
+  return nullptr;
+}
+
+// A decoded level 0 becomes a one-face image with its full mip chain.
+void FinishImage(std::uint32_t w, std::uint32_t h, std::vector<std::uint8_t>&& rgba, dds::DdsImage& out) {
+  dds::DdsImage image;
+  image.width = w;
+  image.height = h;
+  image.faceCount = 1;
+  image.mipLevels = 1;
+  image.levels.resize(1);
+  image.levels[0].width = w;
+  image.levels[0].height = h;
+  image.levels[0].rgba = std::move(rgba);
+  BuildFullMipChain(image);
+  out = std::move(image);
+}
+
 bool DecodeWithStb(const std::uint8_t* data, std::size_t size, dds::DdsImage& out, std::string* error) {
   if (size > static_cast<std::size_t>(INT32_MAX)) return Fail(error, "picture file is too large");
   const int length = static_cast<int>(size);
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(data, length, &w, &h, &channels))
     return Fail(error, std::string("not a picture this loader reads: ") + StbReason());
-  if (w <= 0 || h <= 0) return Fail(error, "picture has a zero size");
-  if (static_cast<std::uint32_t>(w) > dds::kMaxDdsDimension || static_cast<std::uint32_t>(h) > dds::kMaxDdsDimension)
-    return Fail(error, "picture is larger than 16384 pixels on a side");
-  // The mip chain adds a third to level 0.
-  const std::uint64_t level0 = static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) * 4;
-  if (level0 + level0 / 3 > dds::kMaxDdsDecodedBytes) return Fail(error, "picture is too large to load");
+  if (w < 0 || h < 0) return Fail(error, "picture has a negative size");
+  if (const char* refusal = CheckClaimedSize(static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h), size))
+    return Fail(error, refusal);
 
   int dw = 0, dh = 0;
   stbi_uc* pixels = stbi_load_from_memory(data, length, &dw, &dh, &channels, 4);
@@ -68,18 +95,21 @@ bool DecodeWithStb(const std::uint8_t* data, std::size_t size, dds::DdsImage& ou
     stbi_image_free(pixels);
     return Fail(error, "picture size changed while decoding");
   }
-  dds::DdsImage image;
-  image.width = static_cast<std::uint32_t>(w);
-  image.height = static_cast<std::uint32_t>(h);
-  image.faceCount = 1;
-  image.mipLevels = 1;
-  image.levels.resize(1);
-  image.levels[0].width = image.width;
-  image.levels[0].height = image.height;
-  image.levels[0].rgba.assign(pixels, pixels + level0);
+  std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   stbi_image_free(pixels);
-  BuildFullMipChain(image);
-  out = std::move(image);
+  FinishImage(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h), std::move(rgba), out);
+  return true;
+}
+
+bool DecodeJpegPicture(const std::uint8_t* data, std::size_t size, dds::DdsImage& out, std::string* error) {
+  JpegLimits limits;
+  limits.maxDimension = dds::kMaxDdsDimension;
+  limits.maxDecodedBytes = std::min<std::uint64_t>(dds::kMaxDdsDecodedBytes * 3 / 4,
+                                                   static_cast<std::uint64_t>(size) * kMaxDecodedBytesPerFileByte);
+  std::uint32_t w = 0, h = 0;
+  std::vector<std::uint8_t> rgba;
+  if (!DecodeJpeg(data, size, limits, w, h, rgba, error)) return false;
+  FinishImage(w, h, std::move(rgba), out);
   return true;
 }
 
@@ -102,8 +132,17 @@ void BuildFullMipChain(dds::DdsImage& image) {
 bool DecodePicture(const std::uint8_t* data, std::size_t size, dds::DdsImage& out, std::string* error) {
   out = dds::DdsImage{};
   if (data == nullptr || size == 0) return Fail(error, "picture file is empty");
-  if (IsDds(data, size)) return dds::ReadDds(data, size, out, error);
-  return DecodeWithStb(data, size, out, error);
+  switch (SniffPicture(data, size)) {
+    case PictureKind::Dds: return dds::ReadDds(data, size, out, error);
+    case PictureKind::Jpeg: return DecodeJpegPicture(data, size, out, error);
+    case PictureKind::Png:
+      if (!PngChunksWithinFile(data, size)) return Fail(error, "PNG is truncated or has a damaged chunk length");
+      return DecodeWithStb(data, size, out, error);
+    case PictureKind::Bmp:
+    case PictureKind::Tga: return DecodeWithStb(data, size, out, error);
+    case PictureKind::Unknown: break;
+  }
+  return Fail(error, "not a JPEG, PNG, BMP, TGA or DDS picture");
 }
 
 bool LoadPictureFile(const wchar_t* name, dds::DdsImage& out, std::string* error) {

@@ -1,6 +1,7 @@
-// Picture files to RGBA8 levels, before any device is involved: JPEG, PNG,
-// BMP and TGA through stb_image (with a full mip chain, box-filtered, as D3DX
-// builds by default) and DDS through our reader (its own levels and faces).
+// Picture files to RGBA8 levels, before any device is involved: PNG, BMP and
+// TGA through stb_image, JPEG through libjpeg-turbo (each with a full mip
+// chain, box-filtered, as D3DX builds by default) and DDS through our reader
+// (its own levels and faces).
 // Rows are top first. Sizes are checked before decoding, so a corrupt or
 // absurd picture fails with a reason and never allocates beyond the limits.
 #pragma once

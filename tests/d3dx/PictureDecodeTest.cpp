@@ -114,6 +114,21 @@ std::vector<std::uint8_t> PngHeaderClaiming(std::uint32_t w, std::uint32_t h) {
   return f;
 }
 
+// A JPEG start whose DHT segment declares 16 x 255 codes (at most 256 exist).
+std::vector<std::uint8_t> JpegWithOversizedHuffmanTable() {
+  std::vector<std::uint8_t> f = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00};
+  for (int i = 0; i < 16; ++i) f.push_back(0xFF);
+  f.insert(f.end(), 64, 0x11);
+  f.insert(f.end(), {0xFF, 0xD9});
+  return f;
+}
+
+std::vector<std::uint8_t> PngWithHugeChunk() {
+  auto f = PngHeaderClaiming(4, 4);
+  f.insert(f.end(), {0x7F, 0xFF, 0xFF, 0xF0, 'I', 'D', 'A', 'T', 1, 2, 3});
+  return f;
+}
+
 TEST(PictureDecode, DamagedAndAbsurdPicturesFailWithAReason) {
   const auto png = Encode("png", TestPixels());
   const auto jpg = Encode("jpg", TestPixels(), 3);
@@ -130,6 +145,9 @@ TEST(PictureDecode, DamagedAndAbsurdPicturesFailWithAReason) {
       {"png claiming 100000 x 100000", PngHeaderClaiming(100000, 100000)},
       {"png claiming 16384 x 16384", PngHeaderClaiming(16384, 16384)},
       {"dds magic only", {'D', 'D', 'S', ' '}},
+      {"gif, a format the loader does not read", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}},
+      {"png chunk longer than the file", PngWithHugeChunk()},
+      {"jpeg with a Huffman table of 300 codes", JpegWithOversizedHuffmanTable()},
   };
   for (const auto& c : cases) {
     dds::DdsImage img;
