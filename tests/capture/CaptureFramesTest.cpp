@@ -33,11 +33,10 @@ struct ToolRun {
   std::string output;
 };
 
-// Runs the tool with `arguments` in `directory`, collecting what it prints.
-ToolRun RunCapture(const std::string& arguments, const fs::path& directory = fs::current_path()) {
-  const std::string command = "cd '" + directory.string() + "' && '" + CaptureBinary() + "' " + arguments + " 2>&1";
+// Runs a shell command, collecting what it prints on both streams.
+ToolRun RunCommand(const std::string& command) {
   ToolRun run;
-  FILE* pipe = popen(command.c_str(), "r");
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
   if (pipe == nullptr) return run;
   std::array<char, 4096> buffer{};
   size_t n = 0;
@@ -45,6 +44,11 @@ ToolRun RunCapture(const std::string& arguments, const fs::path& directory = fs:
   const int status = pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+// Runs the tool with `arguments` in `directory`.
+ToolRun RunCapture(const std::string& arguments, const fs::path& directory = fs::current_path()) {
+  return RunCommand("cd '" + directory.string() + "' && '" + CaptureBinary() + "' " + arguments);
 }
 
 fs::path ScratchDirectory(const char* name) {
@@ -186,15 +190,9 @@ TEST(CaptureTool, VideoHasThePictureAndTheMusic) {
   const ToolRun r = RunCapture("--width 64 --height 36 --fps 10 --from 1000 --to 2000 --mp4 '" + video.string() +
                                "' --out '" + out.string() + "'");
   ASSERT_EQ(r.status, 0) << r.output;
-  FILE* pipe = popen(("ffprobe -v error -show_entries stream=codec_type,width,height -of csv=p=0 '" + video.string() +
-                      "' 2>&1").c_str(),
-                     "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string streams;
-  std::array<char, 256> buffer{};
-  size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) streams.append(buffer.data(), n);
-  pclose(pipe);
+  const std::string streams =
+      RunCommand("ffprobe -v error -show_entries stream=codec_type,width,height -of csv=p=0 '" + video.string() + "'")
+          .output;
   EXPECT_NE(streams.find("video,64,36"), std::string::npos) << streams;
   if (fs::exists("data/music.mp3")) {
     EXPECT_NE(streams.find("audio"), std::string::npos) << streams;
