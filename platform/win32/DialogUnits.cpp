@@ -64,7 +64,8 @@ DialogFont MeasureDialogFont(LPCWSTR typeface, int pointSize, int weight) {
 
   PangoFontDescription* description = Describe(font.family, font.pixelSize, font.weight);
   PangoFontMetrics* metrics = pango_context_get_metrics(context, description, nullptr);
-  font.baseY = PANGO_PIXELS(pango_font_metrics_get_ascent(metrics)) + PANGO_PIXELS(pango_font_metrics_get_descent(metrics));
+  font.baseY =
+      PANGO_PIXELS(pango_font_metrics_get_ascent(metrics)) + PANGO_PIXELS(pango_font_metrics_get_descent(metrics));
   pango_font_metrics_unref(metrics);
 
   PangoLayout* layout = pango_layout_new(context);

@@ -99,7 +99,8 @@ TEST(DisplayEnumeratorHeadless, EnumeratesAdapterZeroAndItsOutput) {
   // Each size once, ascending: the headless output lists two rates per size.
   std::vector<std::pair<UINT, UINT>> expected;
   for (const DXGI_MODE_DESC& m : dxgi::HeadlessModes(1280, 720))
-    if (expected.empty() || expected.back() != std::make_pair(m.Width, m.Height)) expected.emplace_back(m.Width, m.Height);
+    if (expected.empty() || expected.back() != std::make_pair(m.Width, m.Height))
+      expected.emplace_back(m.Width, m.Height);
   EXPECT_EQ(Sizes(e), expected);
   EXPECT_EQ(expected.back(), std::make_pair(1280u, 720u));
   EXPECT_EQ(e.highestRefresh, 60u);
