@@ -4,6 +4,11 @@ add_library(tessary_options INTERFACE)
 target_compile_options(tessary_options INTERFACE -Wall -Wextra -Werror)
 target_include_directories(tessary_options INTERFACE ${PROJECT_SOURCE_DIR})
 if(TESSARY_SANITIZE)
+  file(READ ${PROJECT_SOURCE_DIR}/tests/sanitizer/lsan.supp TESSARY_LSAN_SUPPRESSIONS)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${PROJECT_SOURCE_DIR}/tests/sanitizer/lsan.supp)
+  configure_file(${PROJECT_SOURCE_DIR}/tests/sanitizer/SanitizerDefaults.cpp.in
+                 ${PROJECT_BINARY_DIR}/SanitizerDefaults.cpp @ONLY)
   target_compile_options(tessary_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                    -fno-sanitize-recover=undefined)
   target_link_options(tessary_options INTERFACE -fsanitize=address,undefined)
@@ -36,6 +41,9 @@ function(tessary_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tessary_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(TESSARY_SANITIZE)
+    target_sources(${name} PRIVATE ${PROJECT_BINARY_DIR}/SanitizerDefaults.cpp)
+  endif()
   # One variable only: a list does not survive the discovery script. The
   # sanitizer options come from the environment that scripts/test.sh sets.
   set(properties ENVIRONMENT "TESSARY_BUILD_DIR=${PROJECT_BINARY_DIR}")

@@ -88,6 +88,7 @@ SDL_Window* SdlWindowFromHwnd(HWND window) {
 int LiveWindowCount() { return static_cast<int>(Windows().size()); }
 int RegisteredClassCount() { return static_cast<int>(Classes().size()); }
 bool CursorVisible() { return gCursorCounter >= 0; }
+int CursorCounter() { return gCursorCounter; }
 
 bool WindowSize(HWND window, int* width, int* height) {
   WindowRecord* record = win32::FindWindowRecord(window);

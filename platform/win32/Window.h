@@ -53,6 +53,8 @@ namespace platform {
 int LiveWindowCount();
 int RegisteredClassCount();
 bool CursorVisible();
+// The ShowCursor display counter (0 at start).
+int CursorCounter();
 // The client size of a live window, false for any other handle.
 bool WindowSize(HWND window, int* width, int* height);
 }  // namespace platform

@@ -3,7 +3,11 @@
 // frames DemoGraphics counts.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "app/Application.h"
 #include "app/KeyState.h"
@@ -22,6 +26,7 @@ class ApplicationTest : public ::testing::Test {
     platform::SetMessageBoxesQuiet(true);
     platform::ResetMessageQueue();
     platform::SetVirtualClockMilliseconds(1'000'000);
+    cursorBaseline = platform::CursorCounter();
     // Each case starts the dialog as a fresh process does; the user unticks
     // "fullscreen" and confirms the preselected desktop size.
     TheSetupResult() = SetupResult{};
@@ -31,6 +36,9 @@ class ApplicationTest : public ::testing::Test {
     });
   }
   void TearDown() override {
+    // A case that stopped early (a failed assertion) still tears down, so the
+    // checks below and the leak checker see the real teardown.
+    if (!shutDown) app.Shutdown();
     platform::DisableVirtualClock();
     platform::ResetMessageQueue();
     EXPECT_EQ(platform::LiveWindowCount(), 0);
@@ -38,28 +46,57 @@ class ApplicationTest : public ::testing::Test {
     EXPECT_TRUE(platform::CursorVisible());
     EXPECT_EQ(gApplication, nullptr);
   }
+  // ShowCursor keeps a counter, as on Windows: a cancelled start shows the
+  // cursor once more than it hid it, so cases compare with where they began.
+  int cursorBaseline = 0;
+
+  void ShutDown() {
+    app.Shutdown();
+    shutDown = true;
+  }
+  Application app;
+  bool shutDown = false;
 };
 
 TEST_F(ApplicationTest, CancelledDialogOpensNoWindowAndShutsDownCleanly) {
   platform::SetDialogAutomation([](HWND dialog, DLGPROC procedure) {
     procedure(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
   });
-  Application app;
   EXPECT_FALSE(app.Initialize());
   EXPECT_EQ(app.window, nullptr);
   EXPECT_EQ(app.className, nullptr);
   EXPECT_EQ(app.graphics, nullptr);
   EXPECT_NE(app.timer, nullptr);
   EXPECT_NE(app.keys, nullptr);
-  app.Shutdown();
+  ShutDown();
   EXPECT_EQ(app.timer, nullptr);
   EXPECT_EQ(app.keys, nullptr);
   EXPECT_EQ(app.instance, nullptr);
 }
 
+TEST_F(ApplicationTest, FailedGraphicsStartUpReportsAndShutsDownWhatExists) {
+  // Without a data folder the first shader is missing: its report appears,
+  // start-up fails after the window exists, and teardown removes it all.
+  const std::filesystem::path here = std::filesystem::current_path();
+  const std::filesystem::path empty = std::filesystem::temp_directory_path() / ("tessary-empty-" + std::to_string(getpid()));
+  std::filesystem::create_directories(empty);
+  std::filesystem::current_path(empty);
+  const int reports = platform::LastMessage().count;
+  const bool started = app.Initialize();
+  std::filesystem::current_path(here);
+  std::filesystem::remove_all(empty);
+  EXPECT_FALSE(started);
+  EXPECT_GT(platform::LastMessage().count, reports);
+  EXPECT_EQ(platform::LastMessage().caption, L"Missing Shader File");
+  EXPECT_NE(app.window, nullptr);
+  EXPECT_NE(app.graphics, nullptr);
+  ShutDown();
+  EXPECT_EQ(app.graphics, nullptr);
+  EXPECT_EQ(app.window, nullptr);
+}
+
 TEST_F(ApplicationTest, StartsWindowedAtTheDesktopSizeCentred) {
   platform::SetHeadlessDesktopSize(1024, 576);
-  Application app;
   ASSERT_TRUE(app.Initialize());
   EXPECT_EQ(app.screenWidth, 1024);
   EXPECT_EQ(app.screenHeight, 576);
@@ -67,15 +104,14 @@ TEST_F(ApplicationTest, StartsWindowedAtTheDesktopSizeCentred) {
   EXPECT_FALSE(app.fullscreen);
   EXPECT_EQ(gApplication, &app);
   EXPECT_NE(app.window, nullptr);
-  EXPECT_FALSE(platform::CursorVisible());
+  EXPECT_EQ(platform::CursorCounter(), cursorBaseline - 1);
   // The timer restarts after the soundtrack: elapsed time counts from there.
   EXPECT_EQ(app.timer->startTime, 1'000'000);
-  app.Shutdown();
+  ShutDown();
   platform::SetHeadlessDesktopSize(1280, 720);
 }
 
 TEST_F(ApplicationTest, EscapeStopsAfterTheTimerUpdateAndBeforeAFrame) {
-  Application app;
   ASSERT_TRUE(app.Initialize());
   platform::SetVirtualClockMilliseconds(1'000'500);
   platform::InjectKey(app.window, VK_ESCAPE, true);
@@ -83,11 +119,10 @@ TEST_F(ApplicationTest, EscapeStopsAfterTheTimerUpdateAndBeforeAFrame) {
   EXPECT_EQ(app.keys->keys[VK_ESCAPE], 1);
   EXPECT_EQ(app.timer->elapsedMs, 500);
   EXPECT_EQ(app.graphics->frameCount, 0u);
-  app.Shutdown();
+  ShutDown();
 }
 
 TEST_F(ApplicationTest, CloseStopsOnThePassThatRetrievesTheQuitMessage) {
-  Application app;
   ASSERT_TRUE(app.Initialize());
   // Each clock reading moves the clock on by a millisecond, so a second timer
   // update would show.
@@ -98,11 +133,10 @@ TEST_F(ApplicationTest, CloseStopsOnThePassThatRetrievesTheQuitMessage) {
   EXPECT_EQ(app.timer->elapsedMs, 0);       // and the quit pass updated nothing
   EXPECT_EQ(app.timer->frameDeltaMs, 1);
   platform::SetVirtualClockStepMicroseconds(0);
-  app.Shutdown();
+  ShutDown();
 }
 
 TEST_F(ApplicationTest, EndOfTheShowStopsTheLoop) {
-  Application app;
   ASSERT_TRUE(app.Initialize());
   platform::SetVirtualClockMilliseconds(1'000'000 + 136'000);
   // 136000 is still a frame: inject an Escape for the pass after it.
@@ -117,11 +151,10 @@ TEST_F(ApplicationTest, EndOfTheShowStopsTheLoop) {
   platform::SetVirtualClockMilliseconds(1'000'000 + 136'001);
   app.Run();
   EXPECT_EQ(app.graphics->frameCount, 2u);
-  app.Shutdown();
+  ShutDown();
 }
 
 TEST_F(ApplicationTest, WindowProcedureTracksKeysAndPostsQuitOnClose) {
-  Application app;
   ASSERT_TRUE(app.Initialize());
   SendMessageW(app.window, WM_KEYDOWN, 'A', 1);
   EXPECT_EQ(app.keys->keys['A'], 1);
@@ -132,7 +165,7 @@ TEST_F(ApplicationTest, WindowProcedureTracksKeysAndPostsQuitOnClose) {
   ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, WM_QUIT);
   EXPECT_EQ(platform::LiveWindowCount(), 1);  // closing posts quit; the window stays until Shutdown
-  app.Shutdown();
+  ShutDown();
 }
 
 }  // namespace
