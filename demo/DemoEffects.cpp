@@ -1,12 +1,66 @@
 // The mesh and effects part of DemoGraphics: the Menger mesh and swarm, the
 // two particle systems, the three curve tracers and the box outline, set up
-// last (after the scenes) and released first.
+// last (after the scenes) and released first. The creation order and the
+// release live in EffectResources; DemoGraphics keeps the objects in members
+// of its own, which the sections address by name.
 #include "demo/DemoGraphics.h"
+#include "fx/EffectResources.h"
+#include "gfx/GraphicsDevice.h"
+#include "gfx/ShaderSet.h"
 
-bool DemoGraphics::InitializeEffects() {
-  // Filled in with the effects: mesh, swarm, box and bee particles, tracers
-  // 9, 10 and 11, box outline; false at the first failure.
-  return true;
+namespace {
+
+// The demo's members as one EffectResources, and back.
+EffectResources Gather(const DemoGraphics& demo) {
+  EffectResources effects;
+  effects.mengerMesh = demo.mengerMesh;
+  effects.meshLoader = demo.meshLoader;
+  effects.mengerSwarm = demo.mengerSwarm;
+  effects.boxParticles = demo.boxParticles;
+  effects.beeParticles = demo.beeParticles;
+  effects.tracer9 = demo.tracer9;
+  effects.tracer10 = demo.tracer10;
+  effects.tracer11 = demo.tracer11;
+  effects.boxLines = demo.boxLines;
+  return effects;
 }
 
-void DemoGraphics::ShutdownEffects() {}
+void Scatter(const EffectResources& effects, DemoGraphics& demo) {
+  demo.mengerMesh = effects.mengerMesh;
+  demo.meshLoader = effects.meshLoader;
+  demo.mengerSwarm = effects.mengerSwarm;
+  demo.boxParticles = effects.boxParticles;
+  demo.beeParticles = effects.beeParticles;
+  demo.tracer9 = effects.tracer9;
+  demo.tracer10 = effects.tracer10;
+  demo.tracer11 = effects.tracer11;
+  demo.boxLines = effects.boxLines;
+}
+
+}  // namespace
+
+bool DemoGraphics::InitializeEffects() {
+  EffectWiring wiring;
+  wiring.window = window;
+  wiring.timer = timer;
+  wiring.keys = keys;
+  wiring.device = graphicsDevice->device;
+  wiring.context = graphicsDevice->context;
+  wiring.renderStates = renderStates;
+  wiring.textureCache = textureCache;
+  wiring.billboardShader = shaders->billboardShader;
+  wiring.instanceShader = shaders->instanceShader;
+  wiring.lineShader = shaders->lineShader;
+
+  EffectResources effects;
+  const bool created = effects.Initialize(wiring);
+  // Whatever exists after a failure stays for the teardown.
+  Scatter(effects, *this);
+  return created;
+}
+
+void DemoGraphics::ShutdownEffects() {
+  EffectResources effects = Gather(*this);
+  effects.Shutdown();
+  Scatter(effects, *this);
+}

@@ -2,19 +2,53 @@
 // the scene library at set-up (alien, balls, jupiter, blob, greeble, in this
 // order, so the sections address them by index), the clock restart and first
 // camera at a section's first entry, and the release of the library.
+#include <new>
+
 #include "demo/DemoGraphics.h"
+#include "gfx/GraphicsDevice.h"
+#include "scene/SceneLibrary.h"
+
+namespace {
+
+// Load order fixes the library indices the timeline and sections use.
+constexpr const wchar_t* kSceneFiles[] = {L"alien.c4e", L"balls.c4e", L"jupiter.c4e", L"blob.c4e",
+                                          L"greeble.c4e"};
+
+}  // namespace
 
 bool DemoGraphics::LoadScenes() {
-  // Filled in with the scene library: each file loaded in order, its timer
-  // stored, its clock restarted and camera 0 chosen.
+  sceneLibrary = new (std::nothrow) SceneLibrary();
+  if (sceneLibrary == nullptr) return false;
+  sceneLibrary->device = graphicsDevice->device;
+  sceneLibrary->context = graphicsDevice->context;
+  sceneLibrary->textureCache = textureCache;
+  sceneLibrary->window = window;
+  for (const wchar_t* file : kSceneFiles) {
+    // The loader has shown its messages when it refuses a file.
+    if (!sceneLibrary->Load(file)) return false;
+    Scene& scene = *sceneLibrary->scenes.back();
+    scene.timer = timer;
+    scene.RestartClock();
+    scene.cameraIndex = 0;
+  }
   return true;
 }
 
 void DemoGraphics::EnterSceneSection(int sceneIndex, int cameraIndex) {
-  // Filled in with the scene library: RestartClock of the scene, then its
-  // cameraIndex (the restart moves the camera on; the value here overrides it).
-  (void)sceneIndex;
-  (void)cameraIndex;
+  if (sceneLibrary == nullptr || sceneIndex < 0 ||
+      static_cast<size_t>(sceneIndex) >= sceneLibrary->scenes.size()) {
+    return;
+  }
+  Scene& scene = *sceneLibrary->scenes[static_cast<size_t>(sceneIndex)];
+  // The restart moves the camera on by one; the section's first camera
+  // overrides that.
+  scene.RestartClock();
+  scene.cameraIndex = cameraIndex;
 }
 
-void DemoGraphics::ShutdownScenes() {}
+void DemoGraphics::ShutdownScenes() {
+  if (sceneLibrary == nullptr) return;
+  sceneLibrary->Shutdown();
+  delete sceneLibrary;
+  sceneLibrary = nullptr;
+}
