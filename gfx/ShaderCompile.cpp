@@ -10,7 +10,8 @@ void ReportShaderCompileFailure(HWND ownerWindow, const wchar_t* fileName, ID3D1
     const SIZE_T size = errorMessages->GetBufferSize();
     std::wstring message;
     message.reserve(size);
-    for (SIZE_T i = 0; i < size && text[i] != '\0'; ++i) message += static_cast<wchar_t>(static_cast<unsigned char>(text[i]));
+    for (SIZE_T i = 0; i < size && text[i] != '\0'; ++i)
+      message += static_cast<wchar_t>(static_cast<unsigned char>(text[i]));
     MessageBoxW(ownerWindow, message.c_str(), fileName, MB_OK | MB_ICONERROR);
     errorMessages->Release();
     return;
@@ -22,9 +23,9 @@ bool CompileShaderFile(HWND ownerWindow, const wchar_t* fileName, const char* en
                        ID3D10Blob** code) {
   *code = nullptr;
   ID3D10Blob* errorMessages = nullptr;
-  const HRESULT result = D3DX11CompileFromFileW(fileName, nullptr, nullptr, entryPoint, profile,
-                                                D3D10_SHADER_ENABLE_STRICTNESS, 0, nullptr, code, &errorMessages,
-                                                nullptr);
+  const HRESULT result =
+      D3DX11CompileFromFileW(fileName, nullptr, nullptr, entryPoint, profile, D3D10_SHADER_ENABLE_STRICTNESS, 0,
+                             nullptr, code, &errorMessages, nullptr);
   if (FAILED(result)) {
     if (*code != nullptr) {
       (*code)->Release();

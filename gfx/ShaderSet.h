@@ -69,8 +69,8 @@ class ShaderSet {
 
 bool ShaderSet::Initialize(HWND ownerWindow, ID3D11Device* device, ID3D11DeviceContext* context, Timer* timer) {
   const Borrowed b{ownerWindow, device, context, timer};
-  return Create(billboardShader, b) && Create(sceneShader, b) && Create(depthShader, b) &&
-         Create(instanceShader, b) && Create(lineShader, b) && Create(postProcessShader, b);
+  return Create(billboardShader, b) && Create(sceneShader, b) && Create(depthShader, b) && Create(instanceShader, b) &&
+         Create(lineShader, b) && Create(postProcessShader, b);
 }
 
 void ShaderSet::Shutdown() {

@@ -23,8 +23,7 @@ void ShaderWrapper::Attach(HWND window, ID3D11Device* deviceIn, ID3D11DeviceCont
   timer = timerIn;
 }
 
-bool ShaderWrapper::CreateShaders(const ShaderFiles& files, const D3D11_INPUT_ELEMENT_DESC* layout,
-                                  UINT layoutCount) {
+bool ShaderWrapper::CreateShaders(const ShaderFiles& files, const D3D11_INPUT_ELEMENT_DESC* layout, UINT layoutCount) {
   ID3D10Blob* vertexCode = nullptr;
   ID3D10Blob* geometryCode = nullptr;
   ID3D10Blob* pixelCode = nullptr;
@@ -40,8 +39,8 @@ bool ShaderWrapper::CreateShaders(const ShaderFiles& files, const D3D11_INPUT_EL
     ok = SUCCEEDED(device->CreateGeometryShader(geometryCode->GetBufferPointer(), geometryCode->GetBufferSize(),
                                                 nullptr, &geometryShader));
   if (ok)
-    ok = SUCCEEDED(device->CreatePixelShader(pixelCode->GetBufferPointer(), pixelCode->GetBufferSize(), nullptr,
-                                             &pixelShader));
+    ok = SUCCEEDED(
+        device->CreatePixelShader(pixelCode->GetBufferPointer(), pixelCode->GetBufferSize(), nullptr, &pixelShader));
   if (ok)
     ok = SUCCEEDED(device->CreateInputLayout(layout, layoutCount, vertexCode->GetBufferPointer(),
                                              vertexCode->GetBufferSize(), &inputLayout));

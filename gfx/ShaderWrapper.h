@@ -43,14 +43,14 @@ class ShaderWrapper {
   ID3D11VertexShader* vertexShader = nullptr;
   ID3D11GeometryShader* geometryShader = nullptr;  // only the billboard wrapper fills it
   ID3D11PixelShader* pixelShader = nullptr;
-  ID3D11InputLayout* inputLayout = nullptr;        // built against the vertex shader's code
+  ID3D11InputLayout* inputLayout = nullptr;         // built against the vertex shader's code
   ID3D11SamplerState* extraSamplerState = nullptr;  // second sampler; only the scene wrapper
   ID3D11SamplerState* samplerState = nullptr;
-  HWND ownerWindow = nullptr;                // owner of error message boxes
-  ID3D11Device* device = nullptr;            // borrowed
-  ID3D11DeviceContext* context = nullptr;    // borrowed immediate context
-  Timer* timer = nullptr;                    // borrowed
-  ID3D11Buffer* matrixBuffer = nullptr;      // the wrapper's first constant buffer
+  HWND ownerWindow = nullptr;              // owner of error message boxes
+  ID3D11Device* device = nullptr;          // borrowed
+  ID3D11DeviceContext* context = nullptr;  // borrowed immediate context
+  Timer* timer = nullptr;                  // borrowed
+  ID3D11Buffer* matrixBuffer = nullptr;    // the wrapper's first constant buffer
 
   // Stores the borrowed pointers (what the ShaderSet does before Initialize).
   void Attach(HWND window, ID3D11Device* deviceIn, ID3D11DeviceContext* contextIn, Timer* timerIn);

@@ -86,9 +86,7 @@ int TextureCache::LoadCubeTexture(const wchar_t* name) {
   return name != nullptr ? LoadCubeTexture(std::wstring(name)) : -1;
 }
 
-ID3D11ShaderResourceView* TextureCache::GetCubeTexture(unsigned int index) const {
-  return ViewAt(cubeTextures, index);
-}
+ID3D11ShaderResourceView* TextureCache::GetCubeTexture(unsigned int index) const { return ViewAt(cubeTextures, index); }
 
 void TextureCache::Shutdown() {
   ClearList(textures);

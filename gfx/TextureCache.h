@@ -19,7 +19,7 @@ struct TextureEntry {
 
 class TextureCache {
  public:
-  ID3D11Device* device = nullptr;  // borrowed; set right after creation
+  ID3D11Device* device = nullptr;           // borrowed; set right after creation
   std::vector<TextureEntry*> textures;      // the 2D list
   std::vector<TextureEntry*> cubeTextures;  // the cube list
 

@@ -56,9 +56,10 @@ LayoutProblem Check(const std::vector<PackMember>& members, const std::string& p
     const PackMember& m = members[i];
     const std::string name = prefix + m.name;
     if (m.offset < glslEnd)
-      return {name, "member '" + name + "' at byte " + std::to_string(m.offset) +
-             " shares the last register of the array, matrix or struct before it, which GLSL cannot express; "
-             "start it on a new 16-byte register"};
+      return {name,
+              "member '" + name + "' at byte " + std::to_string(m.offset) +
+                  " shares the last register of the array, matrix or struct before it, which GLSL cannot express; "
+                  "start it on a new 16-byte register"};
     glslEnd = m.offset + Std140Extent(m.type);
     if (m.offset != hlsl[i])
       return {name, "member '" + name + "' is at byte " + std::to_string(hlsl[i]) + " in HLSL but at byte " +
@@ -66,8 +67,8 @@ LayoutProblem Check(const std::vector<PackMember>& members, const std::string& p
     const std::uint32_t align = Std140Alignment(m.type);
     if (m.offset % align != 0)
       return {name, "member '" + name + "' at byte " + std::to_string(m.offset) +
-             " cannot be expressed in GLSL (it needs a multiple of " + std::to_string(align) +
-             "); start it on a new 16-byte register or pad before it"};
+                        " cannot be expressed in GLSL (it needs a multiple of " + std::to_string(align) +
+                        "); start it on a new 16-byte register or pad before it"};
     if (!m.type.arraySizes.empty()) {
       const std::uint32_t stride = RoundUp(ElementSize(m.type), kRegister);
       if (m.arrayStride != stride)

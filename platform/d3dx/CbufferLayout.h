@@ -28,7 +28,7 @@ struct PackType {
   // float4x3 is three registers of four components).
   std::uint32_t registers = 1;
   std::vector<std::uint32_t> arraySizes;  // outermost first; empty: not an array
-  std::vector<PackMember> members;  // structs
+  std::vector<PackMember> members;        // structs
 };
 
 struct PackMember {

@@ -104,8 +104,8 @@ HRESULT D3DX11CreateShaderResourceViewFromFileW(ID3D11Device* pDevice, LPCWSTR p
 
   ID3D11Texture2D* texture = nullptr;
   bool cube = false;
-  HRESULT hr = CreateTextureFromPicture("D3DX11CreateShaderResourceViewFromFileW", pDevice, pSrcFile, pLoadInfo,
-                                        &texture, cube);
+  HRESULT hr =
+      CreateTextureFromPicture("D3DX11CreateShaderResourceViewFromFileW", pDevice, pSrcFile, pLoadInfo, &texture, cube);
   if (FAILED(hr)) return finish(hr);
   D3D11_TEXTURE2D_DESC desc = {};
   texture->GetDesc(&desc);

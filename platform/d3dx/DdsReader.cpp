@@ -48,9 +48,7 @@ std::uint32_t ReadU32(const std::uint8_t* p) {
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-std::uint16_t ReadU16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
+std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 bool Fail(std::string* error, const char* reason) {
   if (error != nullptr) *error = reason;
@@ -123,7 +121,10 @@ bool ReadDx10Format(const std::uint8_t* ext, Layout& layout, std::string* error)
     case kDxgiR8G8B8A8Unorm: layout.format = DdsFormat::RGBA8; break;
     case kDxgiB8G8R8A8UnormSrgb: layout.srgb = true; [[fallthrough]];
     case kDxgiB8G8R8A8Unorm: layout.format = DdsFormat::BGRA8; break;
-    case kDxgiB8G8R8X8Unorm: layout.format = DdsFormat::BGRA8; layout.opaque = true; break;
+    case kDxgiB8G8R8X8Unorm:
+      layout.format = DdsFormat::BGRA8;
+      layout.opaque = true;
+      break;
     case kDxgiBc1UnormSrgb: layout.srgb = true; [[fallthrough]];
     case kDxgiBc1Unorm: layout.format = DdsFormat::BC1; break;
     case kDxgiBc2UnormSrgb: layout.srgb = true; [[fallthrough]];
@@ -286,7 +287,8 @@ bool ReadDds(const std::uint8_t* data, std::size_t size, DdsImage& out, std::str
   }
   stored *= layout.faces;
   decoded *= layout.faces;
-  if (stored > size - offset) return Fail(error, "DDS file is truncated: the pixel data is shorter than the header says");
+  if (stored > size - offset)
+    return Fail(error, "DDS file is truncated: the pixel data is shorter than the header says");
   if (decoded > kMaxDdsDecodedBytes) return Fail(error, "DDS picture is too large to load");
 
   DdsImage image;

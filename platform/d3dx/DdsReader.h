@@ -30,7 +30,7 @@ struct DdsLevel {
 };
 
 struct DdsImage {
-  std::uint32_t width = 0;      // of level 0
+  std::uint32_t width = 0;  // of level 0
   std::uint32_t height = 0;
   std::uint32_t mipLevels = 0;  // 1 .. full chain
   std::uint32_t faceCount = 0;  // 1, or 6 for a cube map

@@ -12,8 +12,8 @@ bool StageFromProfile(const char* profile, shadercode::Stage& stage) {
     const char* name;
     shadercode::Stage stage;
   } kProfiles[] = {
-      {"vs_5_0", shadercode::Stage::Vertex}, {"gs_5_0", shadercode::Stage::Geometry},
-      {"ps_5_0", shadercode::Stage::Pixel},  {"vs_4_0", shadercode::Stage::Vertex},
+      {"vs_5_0", shadercode::Stage::Vertex},   {"gs_5_0", shadercode::Stage::Geometry},
+      {"ps_5_0", shadercode::Stage::Pixel},    {"vs_4_0", shadercode::Stage::Vertex},
       {"gs_4_0", shadercode::Stage::Geometry}, {"ps_4_0", shadercode::Stage::Pixel},
   };
   for (const auto& p : kProfiles) {
@@ -71,9 +71,8 @@ bool CompileHlslToSpirv(const std::string& source, const std::string& fileName, 
   // passes on top turn the front end's copies and temporaries into plain code.
   shaderc_compile_options_set_optimization_level(options, shaderc_optimization_level_zero);
 
-  shaderc_compilation_result_t result =
-      shaderc_compile_into_spv(compiler, source.data(), source.size(), KindOf(stage), fileName.c_str(),
-                               entryPoint.c_str(), options);
+  shaderc_compilation_result_t result = shaderc_compile_into_spv(compiler, source.data(), source.size(), KindOf(stage),
+                                                                 fileName.c_str(), entryPoint.c_str(), options);
   shaderc_compile_options_release(options);
   if (result == nullptr) {
     errors = fileName + ": error: the HLSL compiler failed without a message";

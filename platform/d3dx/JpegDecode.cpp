@@ -1,9 +1,9 @@
 #include "platform/d3dx/JpegDecode.h"
 
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <cstdio>
-
-#include <jpeglib.h>
 
 namespace d3dx {
 
@@ -74,9 +74,12 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, const JpegLimits& li
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
   jpeg_read_header(&info, TRUE);
   const std::uint64_t w = info.image_width, h = info.image_height;
-  if (w == 0 || h == 0) refusal = "JPEG has a zero size";
-  else if (w > limits.maxDimension || h > limits.maxDimension) refusal = "JPEG is larger than 16384 pixels on a side";
-  else if (w * h * 4 > limits.maxDecodedBytes) refusal = "JPEG is too large to load";
+  if (w == 0 || h == 0)
+    refusal = "JPEG has a zero size";
+  else if (w > limits.maxDimension || h > limits.maxDimension)
+    refusal = "JPEG is larger than 16384 pixels on a side";
+  else if (w * h * 4 > limits.maxDecodedBytes)
+    refusal = "JPEG is too large to load";
   if (refusal == nullptr) {
     info.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&info);

@@ -23,7 +23,8 @@ void OnCrossError(void* userData, const char* error) {
 class CrossContext {
  public:
   CrossContext() {
-    if (spvc_context_create(&context) == SPVC_SUCCESS) spvc_context_set_error_callback(context, OnCrossError, &crossError);
+    if (spvc_context_create(&context) == SPVC_SUCCESS)
+      spvc_context_set_error_callback(context, OnCrossError, &crossError);
   }
   ~CrossContext() {
     if (context != nullptr) spvc_context_destroy(context);
@@ -125,17 +126,12 @@ bool DescribeType(Translation& t, spvc_type_id typeId, PackType& out, std::strin
   }
   std::reverse(out.arraySizes.begin(), out.arraySizes.end());  // SPIRV-Cross lists the innermost first
   switch (spvc_type_get_basetype(type)) {
-    case SPVC_BASETYPE_STRUCT:
-      out.kind = PackType::Kind::Struct;
-      return DescribeStruct(t, typeId, out.members, why);
+    case SPVC_BASETYPE_STRUCT: out.kind = PackType::Kind::Struct; return DescribeStruct(t, typeId, out.members, why);
     case SPVC_BASETYPE_FP32:
     case SPVC_BASETYPE_INT32:
     case SPVC_BASETYPE_UINT32:
-    case SPVC_BASETYPE_BOOLEAN:
-      break;
-    default:
-      why = "only 32-bit scalar, vector and matrix members are supported";
-      return false;
+    case SPVC_BASETYPE_BOOLEAN: break;
+    default: why = "only 32-bit scalar, vector and matrix members are supported"; return false;
   }
   out.componentBytes = 4;
   out.components = spvc_type_get_vector_size(type);
@@ -159,7 +155,8 @@ bool ReflectConstantBuffers(Translation& t, spvc_resources resources, shadercode
     if (cb.name == "$Global")
       return t.Fail("variables outside a cbuffer are not supported; declare them in a cbuffer with a register");
     const std::uint32_t binding = spvc_compiler_get_decoration(t.compiler, r.id, SpvDecorationBinding);
-    if (binding < kBindingBaseConstantBuffer || binding - kBindingBaseConstantBuffer >= shadercode::kMaxConstantBuffersPerStage)
+    if (binding < kBindingBaseConstantBuffer ||
+        binding - kBindingBaseConstantBuffer >= shadercode::kMaxConstantBuffersPerStage)
       return t.Fail("cbuffer '" + cb.name + "' needs a register b0 to b13");
     cb.slot = binding - kBindingBaseConstantBuffer;
     if (!slots.insert(cb.slot).second) return t.Fail("two cbuffers use register b" + std::to_string(cb.slot));
@@ -236,7 +233,8 @@ bool ReflectSamplers(Translation& t, shadercode::ShaderCode& out) {
 }
 
 // Texture kinds: only 2D and cube textures, without arrays or comparison.
-bool CheckTextureKinds(Translation& t, spvc_resources resources, std::vector<std::pair<std::uint32_t, bool>>& cubeBySlot) {
+bool CheckTextureKinds(Translation& t, spvc_resources resources,
+                       std::vector<std::pair<std::uint32_t, bool>>& cubeBySlot) {
   const spvc_reflected_resource* list = nullptr;
   std::size_t count = 0;
   spvc_resources_get_resource_list_for_type(resources, SPVC_RESOURCE_TYPE_SEPARATE_IMAGE, &list, &count);
@@ -252,7 +250,7 @@ bool CheckTextureKinds(Translation& t, spvc_resources resources, std::vector<std
   }
   const spvc_resource_type refused[] = {SPVC_RESOURCE_TYPE_STORAGE_BUFFER, SPVC_RESOURCE_TYPE_STORAGE_IMAGE,
                                         SPVC_RESOURCE_TYPE_ATOMIC_COUNTER, SPVC_RESOURCE_TYPE_PUSH_CONSTANT,
-                                        SPVC_RESOURCE_TYPE_SAMPLED_IMAGE, SPVC_RESOURCE_TYPE_SUBPASS_INPUT};
+                                        SPVC_RESOURCE_TYPE_SAMPLED_IMAGE,  SPVC_RESOURCE_TYPE_SUBPASS_INPUT};
   for (spvc_resource_type type : refused) {
     spvc_resources_get_resource_list_for_type(resources, type, &list, &count);
     if (count > 0)
@@ -271,7 +269,8 @@ void SplitSemantic(const std::string& semantic, std::string& name, std::uint32_t
   std::size_t end = semantic.size();
   while (end > 0 && std::isdigit(static_cast<unsigned char>(semantic[end - 1]))) --end;
   name.clear();
-  for (std::size_t i = 0; i < end; ++i) name += static_cast<char>(std::toupper(static_cast<unsigned char>(semantic[i])));
+  for (std::size_t i = 0; i < end; ++i)
+    name += static_cast<char>(std::toupper(static_cast<unsigned char>(semantic[i])));
   index = 0;
   for (std::size_t i = end; i < semantic.size() && index < 100000; ++i) index = index * 10 + (semantic[i] - '0');
 }
@@ -288,8 +287,7 @@ bool ReflectVaryings(Translation& t, spvc_resources resources, bool inputs, std:
     if (spvc_compiler_has_decoration(t.compiler, r.id, SpvDecorationBuiltIn)) continue;
     const char* semantic = spvc_compiler_get_decoration_string(t.compiler, r.id, SpvDecorationHlslSemanticGOOGLE);
     const std::string varName = r.name != nullptr ? r.name : "";
-    if (semantic == nullptr || *semantic == '\0')
-      return t.Fail("'" + varName + "' has no semantic");
+    if (semantic == nullptr || *semantic == '\0') return t.Fail("'" + varName + "' has no semantic");
     shadercode::Varying v;
     SplitSemantic(semantic, v.semanticName, v.semanticIndex);
 
@@ -321,8 +319,7 @@ bool ReflectVaryings(Translation& t, spvc_resources resources, bool inputs, std:
                       "' cannot pass between stages; use TEXCOORD0-15, COLOR0-3, NORMAL, TANGENT, BINORMAL, "
                       "POSITION, PSIZE, BLENDWEIGHT or FOG");
     }
-    if (!used.insert(v.location).second)
-      return t.Fail("semantic '" + std::string(semantic) + "' is used twice");
+    if (!used.insert(v.location).second) return t.Fail("semantic '" + std::string(semantic) + "' is used twice");
     spvc_compiler_set_decoration(t.compiler, r.id, SpvDecorationLocation, static_cast<unsigned>(v.location));
     out.push_back(std::move(v));
   }

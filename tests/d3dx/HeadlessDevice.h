@@ -23,8 +23,8 @@ void SafeRelease(T*& p) {
 class HeadlessDevice {
  public:
   HeadlessDevice(UINT width, UINT height) : width(width), height(height) {
-    if (FAILED(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0, D3D11_SDK_VERSION,
-                                 &device, nullptr, &context)))
+    if (FAILED(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0, D3D11_SDK_VERSION, &device,
+                                 nullptr, &context)))
       return;
     D3D11_TEXTURE2D_DESC desc = {};
     desc.Width = width;

@@ -15,7 +15,7 @@ struct Row {
   const wchar_t* file;
   const char* entry;
   const char* profile;
-  std::vector<const char*> inputs;                            // vertex shaders: semantics the layout gives
+  std::vector<const char*> inputs;                               // vertex shaders: semantics the layout gives
   std::vector<std::pair<std::uint32_t, std::uint32_t>> buffers;  // (slot, bytes the wrapper's buffer has)
 };
 
@@ -27,8 +27,11 @@ const Row kRows[] = {
     {L"data\\c4e_PS.hlsl", "c4e_PS", "ps_5_0", {}, {}},
     {L"data\\depth_VS.hlsl", "Depth_VS", "vs_5_0", {"POSITION"}, {{0, 192}}},
     {L"data\\depth_PS.hlsl", "Depth_PS", "ps_5_0", {}, {}},
-    {L"data\\instance_VS.hlsl", "Instance_VS", "vs_5_0",
-     {"POSITION", "NORMAL", "COLOR", "INSTANCEPOS", "INSTANCECOL", "INSTANCESCALE"}, {{0, 192}}},
+    {L"data\\instance_VS.hlsl",
+     "Instance_VS",
+     "vs_5_0",
+     {"POSITION", "NORMAL", "COLOR", "INSTANCEPOS", "INSTANCECOL", "INSTANCESCALE"},
+     {{0, 192}}},
     {L"data\\instance_PS.hlsl", "Instance_PS", "ps_5_0", {}, {}},
     {L"data\\line_VS.hlsl", "Line_VS", "vs_5_0", {"POSITION", "COLOR"}, {{0, 192}}},
     {L"data\\line_PS.hlsl", "Line_PS", "ps_5_0", {}, {}},

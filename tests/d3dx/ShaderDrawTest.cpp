@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
-#include <cstring>
+#include <functional>
 
 #include "platform/d3dx/D3DX11Compile.h"
 #include "platform/d3dx/D3DX11Texture.h"
@@ -23,8 +23,8 @@ using Pixel = std::array<std::uint8_t, 4>;
 ID3D10Blob* CompileOrFail(const wchar_t* file, const char* entry, const char* profile) {
   ID3D10Blob* code = nullptr;
   ID3D10Blob* errors = nullptr;
-  const HRESULT hr = D3DX11CompileFromFileW(file, nullptr, nullptr, entry, profile, D3D10_SHADER_ENABLE_STRICTNESS,
-                                            0, nullptr, &code, &errors, nullptr);
+  const HRESULT hr = D3DX11CompileFromFileW(file, nullptr, nullptr, entry, profile, D3D10_SHADER_ENABLE_STRICTNESS, 0,
+                                            nullptr, &code, &errors, nullptr);
   if (errors != nullptr) {
     ADD_FAILURE() << static_cast<const char*>(errors->GetBufferPointer());
     errors->Release();
@@ -33,9 +33,78 @@ ID3D10Blob* CompileOrFail(const wchar_t* file, const char* entry, const char* pr
   return code;
 }
 
-void ExpectPixel(const Pixel& got, const Pixel& want, int tolerance, const char* where) {
+// Vertex, optional geometry and pixel shader from the test set, with an
+// optional input layout, bound by Bind and released on destruction.
+struct Pipeline {
+  Pipeline(HeadlessDevice& gpu, const wchar_t* vsFile, const char* vsEntry, const wchar_t* gsFile, const char* gsEntry,
+           const wchar_t* psFile, const char* psEntry, const std::vector<D3D11_INPUT_ELEMENT_DESC>& layoutElements = {})
+      : context(gpu.context) {
+    ID3D10Blob* vsCode = CompileOrFail(vsFile, vsEntry, "vs_5_0");
+    ID3D10Blob* gsCode = gsFile != nullptr ? CompileOrFail(gsFile, gsEntry, "gs_5_0") : nullptr;
+    ID3D10Blob* psCode = CompileOrFail(psFile, psEntry, "ps_5_0");
+    if (vsCode != nullptr && psCode != nullptr && (gsFile == nullptr || gsCode != nullptr)) {
+      ok = SUCCEEDED(
+               gpu.device->CreateVertexShader(vsCode->GetBufferPointer(), vsCode->GetBufferSize(), nullptr, &vs)) &&
+           SUCCEEDED(gpu.device->CreatePixelShader(psCode->GetBufferPointer(), psCode->GetBufferSize(), nullptr, &ps));
+      if (ok && gsCode != nullptr)
+        ok = SUCCEEDED(
+            gpu.device->CreateGeometryShader(gsCode->GetBufferPointer(), gsCode->GetBufferSize(), nullptr, &gs));
+      if (ok && !layoutElements.empty())
+        ok = SUCCEEDED(gpu.device->CreateInputLayout(layoutElements.data(), static_cast<UINT>(layoutElements.size()),
+                                                     vsCode->GetBufferPointer(), vsCode->GetBufferSize(), &layout));
+    }
+    SafeRelease(psCode);
+    SafeRelease(gsCode);
+    SafeRelease(vsCode);
+  }
+  ~Pipeline() {
+    context->ClearState();
+    SafeRelease(layout);
+    SafeRelease(ps);
+    SafeRelease(gs);
+    SafeRelease(vs);
+  }
+  Pipeline(const Pipeline&) = delete;
+  Pipeline& operator=(const Pipeline&) = delete;
+
+  void Bind(D3D11_PRIMITIVE_TOPOLOGY topology) const {
+    context->IASetInputLayout(layout);
+    context->IASetPrimitiveTopology(topology);
+    context->VSSetShader(vs, nullptr, 0);
+    context->GSSetShader(gs, nullptr, 0);
+    context->PSSetShader(ps, nullptr, 0);
+  }
+
+  bool ok = false;
+  ID3D11DeviceContext* context;
+  ID3D11VertexShader* vs = nullptr;
+  ID3D11GeometryShader* gs = nullptr;
+  ID3D11PixelShader* ps = nullptr;
+  ID3D11InputLayout* layout = nullptr;
+};
+
+void ExpectPixel(const Pixel& got, const Pixel& want, int tolerance, const std::string& where) {
   for (int c = 0; c < 4; ++c) EXPECT_NEAR(got[c], want[c], tolerance) << where << " channel " << c;
 }
+
+void AppendBytes(void* context, void* data, int size) {
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+// A PNG file of w x h pixels coloured by `colour(x, y)`.
+std::string Png(int w, int h, const std::function<Pixel(int, int)>& colour) {
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Pixel p = colour(x, y);
+      rgba.insert(rgba.end(), p.begin(), p.end());
+    }
+  std::string png;
+  stbi_write_png_to_func(AppendBytes, &png, w, h, 4, rgba.data(), w * 4);
+  return png;
+}
+
+std::uint8_t Byte(int v) { return static_cast<std::uint8_t>(v); }
 
 class ShaderDraw : public ::testing::Test {
  protected:
@@ -51,24 +120,13 @@ struct PointVertex {
 TEST_F(ShaderDraw, PointThroughVertexGeometryAndPixelStagesDrawsAQuad) {
   HeadlessDevice gpu(32, 32);
   ASSERT_TRUE(gpu.ready);
-  ID3D10Blob* vsCode = CompileOrFail(L"data\\points_VS.hlsl", "Points_VS", "vs_5_0");
-  ID3D10Blob* gsCode = CompileOrFail(L"data\\points_GS.hlsl", "Points_GS", "gs_5_0");
-  ID3D10Blob* psCode = CompileOrFail(L"data\\colour_PS.hlsl", "Colour_PS", "ps_5_0");
-  ASSERT_TRUE(vsCode && gsCode && psCode);
-  ID3D11VertexShader* vs = nullptr;
-  ID3D11GeometryShader* gs = nullptr;
-  ID3D11PixelShader* ps = nullptr;
-  ID3D11InputLayout* layout = nullptr;
-  ASSERT_TRUE(SUCCEEDED(gpu.device->CreateVertexShader(vsCode->GetBufferPointer(), vsCode->GetBufferSize(), nullptr, &vs)));
-  ASSERT_TRUE(SUCCEEDED(gpu.device->CreateGeometryShader(gsCode->GetBufferPointer(), gsCode->GetBufferSize(), nullptr, &gs)));
-  ASSERT_TRUE(SUCCEEDED(gpu.device->CreatePixelShader(psCode->GetBufferPointer(), psCode->GetBufferSize(), nullptr, &ps)));
-  const D3D11_INPUT_ELEMENT_DESC elements[] = {
-      {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
-      {"SIZE", 0, DXGI_FORMAT_R32G32_FLOAT, 0, D3D11_APPEND_ALIGNED_ELEMENT, D3D11_INPUT_PER_VERTEX_DATA, 0},
-      {"COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, D3D11_APPEND_ALIGNED_ELEMENT, D3D11_INPUT_PER_VERTEX_DATA, 0},
-  };
-  ASSERT_TRUE(SUCCEEDED(gpu.device->CreateInputLayout(elements, 3, vsCode->GetBufferPointer(),
-                                                      vsCode->GetBufferSize(), &layout)));
+  const Pipeline pipeline(
+      gpu, L"data\\points_VS.hlsl", "Points_VS", L"data\\points_GS.hlsl", "Points_GS", L"data\\colour_PS.hlsl",
+      "Colour_PS",
+      {{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
+       {"SIZE", 0, DXGI_FORMAT_R32G32_FLOAT, 0, D3D11_APPEND_ALIGNED_ELEMENT, D3D11_INPUT_PER_VERTEX_DATA, 0},
+       {"COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, D3D11_APPEND_ALIGNED_ELEMENT, D3D11_INPUT_PER_VERTEX_DATA, 0}});
+  ASSERT_TRUE(pipeline.ok);
   // Identity world and view; the projection moves the quad right by 0.5 in
   // clip space (transposed for upload, as the program does).
   D3DXMATRIX matrices[3];
@@ -84,13 +142,9 @@ TEST_F(ShaderDraw, PointThroughVertexGeometryAndPixelStagesDrawsAQuad) {
   ID3D11Buffer* vertices = gpu.VertexBuffer(&point, sizeof(point));
   const UINT stride = sizeof(PointVertex), offset = 0;
 
-  gpu.context->IASetInputLayout(layout);
+  pipeline.Bind(D3D11_PRIMITIVE_TOPOLOGY_POINTLIST);
   gpu.context->IASetVertexBuffers(0, 1, &vertices, &stride, &offset);
-  gpu.context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_POINTLIST);
-  gpu.context->VSSetShader(vs, nullptr, 0);
-  gpu.context->GSSetShader(gs, nullptr, 0);
   gpu.context->GSSetConstantBuffers(0, 1, &matrixBuffer);
-  gpu.context->PSSetShader(ps, nullptr, 0);
   gpu.context->PSSetConstantBuffers(1, 1, &tintBuffer);
   gpu.context->Draw(1, 0);
   const auto pixels = gpu.ReadBack();
@@ -101,17 +155,9 @@ TEST_F(ShaderDraw, PointThroughVertexGeometryAndPixelStagesDrawsAQuad) {
   ExpectPixel(pixels[16 * 32 + 16], {0, 0, 0, 0}, 0, "left of the quad");
   ExpectPixel(pixels[4 * 32 + 24], {0, 0, 0, 0}, 0, "above the quad");
   ExpectPixel(pixels[9 * 32 + 21], {0, 255, 0, 255}, 1, "inside near the top-left corner");
-
   SafeRelease(vertices);
   SafeRelease(tintBuffer);
   SafeRelease(matrixBuffer);
-  SafeRelease(layout);
-  SafeRelease(ps);
-  SafeRelease(gs);
-  SafeRelease(vs);
-  SafeRelease(psCode);
-  SafeRelease(gsCode);
-  SafeRelease(vsCode);
 }
 
 struct ColourVertex {
@@ -120,24 +166,16 @@ struct ColourVertex {
   float uv[2];
 };
 
-// Draws one screen-covering triangle through colour_VS / colour_PS with the
-// given picture in t0 (weight 1) and returns the target.
+// Draws one screen-covering triangle through colour_VS / colour_PS with
+// `picture` in t0 at `textureWeight`, and returns the target.
 std::vector<Pixel> DrawColourPass(HeadlessDevice& gpu, ID3D11ShaderResourceView* picture, float textureWeight,
                                   const float colour[4]) {
-  ID3D10Blob* vsCode = CompileOrFail(L"data\\colour_VS.hlsl", "Colour_VS", "vs_5_0");
-  ID3D10Blob* psCode = CompileOrFail(L"data\\colour_PS.hlsl", "Colour_PS", "ps_5_0");
-  if (vsCode == nullptr || psCode == nullptr) return {};
-  ID3D11VertexShader* vs = nullptr;
-  ID3D11PixelShader* ps = nullptr;
-  ID3D11InputLayout* layout = nullptr;
-  gpu.device->CreateVertexShader(vsCode->GetBufferPointer(), vsCode->GetBufferSize(), nullptr, &vs);
-  gpu.device->CreatePixelShader(psCode->GetBufferPointer(), psCode->GetBufferSize(), nullptr, &ps);
-  const D3D11_INPUT_ELEMENT_DESC elements[] = {
-      {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
-      {"COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, 12, D3D11_INPUT_PER_VERTEX_DATA, 0},
-      {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 28, D3D11_INPUT_PER_VERTEX_DATA, 0},
-  };
-  gpu.device->CreateInputLayout(elements, 3, vsCode->GetBufferPointer(), vsCode->GetBufferSize(), &layout);
+  const Pipeline pipeline(gpu, L"data\\colour_VS.hlsl", "Colour_VS", nullptr, nullptr, L"data\\colour_PS.hlsl",
+                          "Colour_PS",
+                          {{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
+                           {"COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, 12, D3D11_INPUT_PER_VERTEX_DATA, 0},
+                           {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 28, D3D11_INPUT_PER_VERTEX_DATA, 0}});
+  if (!pipeline.ok) return {};
   D3DXMATRIX identity[3];
   for (auto& m : identity) D3DXMatrixIdentity(&m);
   ID3D11Buffer* matrixBuffer = gpu.ConstantBuffer(identity, sizeof(identity));
@@ -152,27 +190,18 @@ std::vector<Pixel> DrawColourPass(HeadlessDevice& gpu, ID3D11ShaderResourceView*
   ID3D11Buffer* vertices = gpu.VertexBuffer(tri, sizeof(tri));
   ID3D11SamplerState* sampler = gpu.PointSampler();
   const UINT stride = sizeof(ColourVertex), offset = 0;
-  gpu.context->IASetInputLayout(layout);
+  pipeline.Bind(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
   gpu.context->IASetVertexBuffers(0, 1, &vertices, &stride, &offset);
-  gpu.context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-  gpu.context->VSSetShader(vs, nullptr, 0);
   gpu.context->VSSetConstantBuffers(0, 1, &matrixBuffer);
-  gpu.context->PSSetShader(ps, nullptr, 0);
   gpu.context->PSSetConstantBuffers(1, 1, &tintBuffer);
   gpu.context->PSSetShaderResources(0, 1, &picture);
   gpu.context->PSSetSamplers(0, 1, &sampler);
   gpu.context->Draw(3, 0);
   auto pixels = gpu.ReadBack();
-  gpu.context->ClearState();
   SafeRelease(sampler);
   SafeRelease(vertices);
   SafeRelease(tintBuffer);
   SafeRelease(matrixBuffer);
-  SafeRelease(layout);
-  SafeRelease(ps);
-  SafeRelease(vs);
-  SafeRelease(psCode);
-  SafeRelease(vsCode);
   return pixels;
 }
 
@@ -187,26 +216,11 @@ TEST_F(ShaderDraw, StagesDeclaringVaryingsInOtherOrdersLinkBySemantic) {
   ExpectPixel(pixels[3 * 8 + 5], {255, 0, 0, 255}, 1, "centre");
 }
 
-void AppendBytes(void* context, void* data, int size) {
-  auto* out = static_cast<std::string*>(context);
-  out->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
-}
-
 TEST_F(ShaderDraw, PictureReachesThePixelShaderTopRowFirst) {
   // 8 x 8 picture: the top four rows blue, the bottom four yellow.
-  std::vector<std::uint8_t> rgba(8 * 8 * 4);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) {
-      std::uint8_t* p = &rgba[(y * 8 + x) * 4];
-      p[0] = y < 4 ? 0 : 255;
-      p[1] = y < 4 ? 0 : 255;
-      p[2] = y < 4 ? 255 : 0;
-      p[3] = 255;
-    }
-  std::string png;
-  stbi_write_png_to_func(AppendBytes, &png, 8, 8, 4, rgba.data(), 32);
-  folder.Write("halves.png", png);
-
+  folder.Write("halves.png", Png(8, 8, [](int, int y) {
+                 return y < 4 ? Pixel{0, 0, 255, 255} : Pixel{255, 255, 0, 255};
+               }));
   HeadlessDevice gpu(8, 8);
   ASSERT_TRUE(gpu.ready);
   ID3D11ShaderResourceView* view = nullptr;
@@ -231,37 +245,21 @@ TEST_F(ShaderDraw, PictureReachesThePixelShaderTopRowFirst) {
 TEST_F(ShaderDraw, GeneratedMipLevelsReachThePixelShader) {
   // 8 x 8 picture of 2 x 2 blocks, block (bx, by) coloured (60 bx, 60 by, 0):
   // its level 1 (4 x 4) holds exactly those colours.
-  std::vector<std::uint8_t> rgba(8 * 8 * 4);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) {
-      std::uint8_t* p = &rgba[(y * 8 + x) * 4];
-      p[0] = static_cast<std::uint8_t>(60 * (x / 2));
-      p[1] = static_cast<std::uint8_t>(60 * (y / 2));
-      p[2] = 0;
-      p[3] = 255;
-    }
-  std::string png;
-  stbi_write_png_to_func(AppendBytes, &png, 8, 8, 4, rgba.data(), 32);
-  folder.Write("blocks.png", png);
-
+  folder.Write("blocks.png", Png(8, 8, [](int x, int y) {
+                 return Pixel{Byte(60 * (x / 2)), Byte(60 * (y / 2)), 0, 255};
+               }));
   HeadlessDevice gpu(4, 4);
   ASSERT_TRUE(gpu.ready);
   ID3D11ShaderResourceView* view = nullptr;
   ASSERT_TRUE(SUCCEEDED(
       D3DX11CreateShaderResourceViewFromFileW(gpu.device, L"data\\blocks.png", nullptr, nullptr, &view, nullptr)));
-  ID3D10Blob* vsCode = CompileOrFail(L"data\\fullscreen_VS.hlsl", "Fullscreen_VS", "vs_5_0");
-  ID3D10Blob* psCode = CompileOrFail(L"data\\picture_PS.hlsl", "Picture_PS", "ps_5_0");
-  ASSERT_TRUE(vsCode && psCode);
-  ID3D11VertexShader* vs = nullptr;
-  ID3D11PixelShader* ps = nullptr;
-  gpu.device->CreateVertexShader(vsCode->GetBufferPointer(), vsCode->GetBufferSize(), nullptr, &vs);
-  gpu.device->CreatePixelShader(psCode->GetBufferPointer(), psCode->GetBufferSize(), nullptr, &ps);
-  const float level[4] = {4.0f, 4.0f, 1.0f, 0.0f};
+  const Pipeline pipeline(gpu, L"data\\fullscreen_VS.hlsl", "Fullscreen_VS", nullptr, nullptr, L"data\\picture_PS.hlsl",
+                          "Picture_PS");
+  ASSERT_TRUE(pipeline.ok);
+  const float level[4] = {4.0f, 4.0f, 1.0f, 0.0f};  // target size, mip level 1
   ID3D11Buffer* levelBuffer = gpu.ConstantBuffer(level, sizeof(level));
   ID3D11SamplerState* sampler = gpu.PointSampler();
-  gpu.context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-  gpu.context->VSSetShader(vs, nullptr, 0);
-  gpu.context->PSSetShader(ps, nullptr, 0);
+  pipeline.Bind(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
   gpu.context->PSSetConstantBuffers(0, 1, &levelBuffer);
   gpu.context->PSSetShaderResources(0, 1, &view);
   gpu.context->PSSetSamplers(0, 1, &sampler);
@@ -269,14 +267,10 @@ TEST_F(ShaderDraw, GeneratedMipLevelsReachThePixelShader) {
   const auto pixels = gpu.ReadBack();
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x)
-      ExpectPixel(pixels[y * 4 + x], {static_cast<std::uint8_t>(60 * x), static_cast<std::uint8_t>(60 * y), 0, 255},
-                  1, ("level 1 texel " + std::to_string(x) + "," + std::to_string(y)).c_str());
+      ExpectPixel(pixels[y * 4 + x], {Byte(60 * x), Byte(60 * y), 0, 255}, 1,
+                  "level 1 texel " + std::to_string(x) + "," + std::to_string(y));
   SafeRelease(sampler);
   SafeRelease(levelBuffer);
-  SafeRelease(ps);
-  SafeRelease(vs);
-  SafeRelease(psCode);
-  SafeRelease(vsCode);
   SafeRelease(view);
 }
 
@@ -293,8 +287,7 @@ std::vector<std::uint8_t> CubeDds() {
   for (int f = 0; f < 6; ++f)
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 4; ++x)
-        payload.insert(payload.end(), {static_cast<std::uint8_t>(40 * f), static_cast<std::uint8_t>(y < 2 ? 200 : 0),
-                                       static_cast<std::uint8_t>(y < 2 ? 0 : 200), 255});
+        payload.insert(payload.end(), {Byte(40 * f), Byte(y < 2 ? 200 : 0), Byte(y < 2 ? 0 : 200), 255});
   return ddstest::BuildDds(spec, payload);
 }
 
@@ -308,7 +301,8 @@ TEST_F(ShaderDraw, DdsCubeMapSamplesEachFaceTheRightWayUp) {
   info.MiscFlags = D3D11_RESOURCE_MISC_TEXTURECUBE;
   info.Format = DXGI_FORMAT_FROM_FILE;
   ID3D11Resource* resource = nullptr;
-  ASSERT_TRUE(SUCCEEDED(D3DX11CreateTextureFromFileW(gpu.device, L"data\\probe.dds", &info, nullptr, &resource, nullptr)));
+  ASSERT_TRUE(
+      SUCCEEDED(D3DX11CreateTextureFromFileW(gpu.device, L"data\\probe.dds", &info, nullptr, &resource, nullptr)));
   ID3D11Texture2D* texture = nullptr;
   ASSERT_TRUE(SUCCEEDED(resource->QueryInterface(IID_ID3D11Texture2D, reinterpret_cast<void**>(&texture))));
   D3D11_TEXTURE2D_DESC tdesc = {};
@@ -325,49 +319,36 @@ TEST_F(ShaderDraw, DdsCubeMapSamplesEachFaceTheRightWayUp) {
   SafeRelease(texture);
   SafeRelease(resource);
 
-  ID3D10Blob* vsCode = CompileOrFail(L"data\\fullscreen_VS.hlsl", "Fullscreen_VS", "vs_5_0");
-  ID3D10Blob* psCode = CompileOrFail(L"data\\cube_PS.hlsl", "Cube_PS", "ps_5_0");
-  ASSERT_TRUE(vsCode && psCode);
-  ID3D11VertexShader* vs = nullptr;
-  ID3D11PixelShader* ps = nullptr;
-  gpu.device->CreateVertexShader(vsCode->GetBufferPointer(), vsCode->GetBufferSize(), nullptr, &vs);
-  gpu.device->CreatePixelShader(psCode->GetBufferPointer(), psCode->GetBufferSize(), nullptr, &ps);
+  const Pipeline pipeline(gpu, L"data\\fullscreen_VS.hlsl", "Fullscreen_VS", nullptr, nullptr, L"data\\cube_PS.hlsl",
+                          "Cube_PS");
+  ASSERT_TRUE(pipeline.ok);
   ID3D11SamplerState* sampler = gpu.PointSampler();
-
   // Direct3D's face table: +X, -X, +Y, -Y, +Z, -Z, each probed above and
   // below its centre (for the Y faces "above" is towards -z and +z).
   const struct {
     float up[3];
     float down[3];
   } probes[6] = {
-      {{1, 0.5f, 0}, {1, -0.5f, 0}},  {{-1, 0.5f, 0}, {-1, -0.5f, 0}}, {{0, 1, -0.5f}, {0, 1, 0.5f}},
-      {{0, -1, 0.5f}, {0, -1, -0.5f}}, {{0, 0.5f, 1}, {0, -0.5f, 1}},  {{0, 0.5f, -1}, {0, -0.5f, -1}},
+      {{1, 0.5f, 0}, {1, -0.5f, 0}},   {{-1, 0.5f, 0}, {-1, -0.5f, 0}}, {{0, 1, -0.5f}, {0, 1, 0.5f}},
+      {{0, -1, 0.5f}, {0, -1, -0.5f}}, {{0, 0.5f, 1}, {0, -0.5f, 1}},   {{0, 0.5f, -1}, {0, -0.5f, -1}},
   };
   for (int f = 0; f < 6; ++f) {
     for (int half = 0; half < 2; ++half) {
       const float* d = half == 0 ? probes[f].up : probes[f].down;
       const float direction[4] = {d[0], d[1], d[2], 0};
       ID3D11Buffer* probe = gpu.ConstantBuffer(direction, sizeof(direction));
-      gpu.context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-      gpu.context->IASetInputLayout(nullptr);
-      gpu.context->VSSetShader(vs, nullptr, 0);
-      gpu.context->PSSetShader(ps, nullptr, 0);
+      pipeline.Bind(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
       gpu.context->PSSetConstantBuffers(0, 1, &probe);
       gpu.context->PSSetShaderResources(0, 1, &view);
       gpu.context->PSSetSamplers(0, 1, &sampler);
       gpu.context->Draw(3, 0);
       const auto pixels = gpu.ReadBack();
-      const Pixel want = {static_cast<std::uint8_t>(40 * f), static_cast<std::uint8_t>(half == 0 ? 200 : 0),
-                          static_cast<std::uint8_t>(half == 0 ? 0 : 200), 255};
-      ExpectPixel(pixels[5], want, 1, (std::string("face ") + std::to_string(f) + (half ? " lower" : " upper")).c_str());
+      const Pixel want = {Byte(40 * f), Byte(half == 0 ? 200 : 0), Byte(half == 0 ? 0 : 200), 255};
+      ExpectPixel(pixels[5], want, 1, "face " + std::to_string(f) + (half ? " lower" : " upper"));
       SafeRelease(probe);
     }
   }
   SafeRelease(sampler);
-  SafeRelease(ps);
-  SafeRelease(vs);
-  SafeRelease(psCode);
-  SafeRelease(vsCode);
   SafeRelease(view);
 }
 
@@ -377,10 +358,7 @@ TEST_F(ShaderDraw, PictureLoadsFailCleanlyForBadFiles) {
   folder.Write("garbage.png", std::string(300, '\x42'));
   const auto dds = CubeDds();
   folder.Write("cut.dds", std::string(dds.begin(), dds.begin() + 200));
-  std::string png;
-  const std::uint8_t one[4] = {1, 2, 3, 4};
-  stbi_write_png_to_func(AppendBytes, &png, 1, 1, 4, one, 4);
-  folder.Write("flat.png", png);
+  folder.Write("flat.png", Png(1, 1, [](int, int) { return Pixel{1, 2, 3, 4}; }));
 
   for (const wchar_t* name : {L"data\\garbage.png", L"data\\cut.dds", L"data\\missing.png", L"data\\..\\x.png"}) {
     ID3D11ShaderResourceView* view = nullptr;

@@ -1,8 +1,7 @@
 // The compile step's two failure reports, as the user sees them.
-#include "gfx/ShaderCompile.h"
-
 #include <gtest/gtest.h>
 
+#include "gfx/ShaderCompile.h"
 #include "platform/win32/MessageBox.h"
 #include "tests/d3dx/ShaderFolder.h"
 

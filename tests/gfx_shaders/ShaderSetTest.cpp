@@ -1,11 +1,10 @@
 // The ShaderSet over the program's own shaders: all six wrappers in order, the
 // stop at the first failure, and a teardown of whatever exists.
-#include "gfx/ShaderSet.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "gfx/ShaderSet.h"
 #include "platform/win32/MessageBox.h"
 #include "tests/d3dx/HeadlessDevice.h"
 #include "tests/d3dx/ShaderFolder.h"

@@ -1,9 +1,8 @@
 // The shared wrapper steps: compile-then-create in the fixed order, the
 // matrix buffer upload (transposed), and the shared release.
-#include "gfx/ShaderWrapper.h"
-
 #include <gtest/gtest.h>
 
+#include "gfx/ShaderWrapper.h"
 #include "platform/win32/MessageBox.h"
 #include "tests/d3dx/HeadlessDevice.h"
 #include "tests/d3dx/ShaderFolder.h"

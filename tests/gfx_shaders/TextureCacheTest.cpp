@@ -1,12 +1,11 @@
 // The texture cache: one index and one file open per name, exact names, -1 for
 // what does not load, GetTexture bounds, the cube list.
-#include "gfx/TextureCache.h"
-
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
 #include <filesystem>
 
+#include "gfx/TextureCache.h"
 #include "tests/d3dx/DdsBuilder.h"
 #include "tests/d3dx/HeadlessDevice.h"
 #include "tests/d3dx/ShaderFolder.h"
