@@ -4,7 +4,11 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdio>
+#include <cstring>
 
 #include "platform/win32/Platform.h"
 
@@ -13,6 +17,25 @@ namespace {
 
 std::string gRenderer;
 bool gProbed = false;
+
+// The GL driver's own libraries (Mesa's EGL and GLX vendors, the DRI driver,
+// LLVM) stay loaded until the process ends: they keep worker threads and
+// thread-local storage whose unloading at exit would otherwise race the exit
+// itself (and leave a leak checker looking at code that is gone).
+void PinDriverLibraries() {
+  static bool pinned = false;
+  if (pinned) return;
+  pinned = true;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name && (std::strstr(name, "mesa") || std::strstr(name, "_dri.so") || std::strstr(name, "gallium") ||
+                     std::strstr(name, "libLLVM") || std::strstr(name, "glapi")))
+          dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
 
 // Mesa's surfaceless platform needs no display server. Initialised once per
 // process and kept: EGL displays are shared and cheap to keep.
@@ -89,6 +112,7 @@ std::unique_ptr<GlContext> GlContext::Create(HWND window) {
     return nullptr;
   }
   context->renderer_ = CurrentRenderer();
+  PinDriverLibraries();
   if (!gProbed) {
     gRenderer = context->renderer_;
     gProbed = true;
@@ -145,6 +169,7 @@ const std::string& ProbeRenderer() {
       EGLDisplay display = SurfacelessDisplay();
       eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, probe);
       if (CurrentIsGl45Core()) gRenderer = CurrentRenderer();
+      PinDriverLibraries();
       eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, previous);
       eglDestroyContext(display, probe);
     }

@@ -11,10 +11,6 @@
 #include "platform/win32/Windows.h"
 #include "tests/d3d11/D3D11TestSupport.h"
 
-// SDL's X11 video keeps a D-Bus connection for input methods that it never
-// frees; the leak checker is told here, as this is the one test with a display.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus\n"; }
-
 namespace d3d11test {
 namespace {
 
