@@ -89,6 +89,34 @@ TEST_F(GraphicsDeviceTest, MatricesFitTheWindow) {
   EXPECT_EQ(graphics.worldMatrix._41, 0.0f);
 }
 
+struct RateCase {
+  const char* name;
+  bool vsync;
+  int width, height;
+  DXGI_RATIONAL expected;
+};
+
+class RefreshRateTest : public GraphicsDeviceTest, public ::testing::WithParamInterface<RateCase> {};
+
+// V-sync on asks for the rate of the last mode of the requested size (the
+// headless list has 59.94 then 60 Hz for each size); v-sync off, or no mode of
+// that size, asks for none (0/1).
+TEST_P(RefreshRateTest, SwapChainAsksForTheModesRate) {
+  const RateCase& c = GetParam();
+  platform::SetHeadlessDesktopSize(1280, 720);
+  ASSERT_TRUE(Start(c.width, c.height, c.vsync));
+  DXGI_SWAP_CHAIN_DESC desc{};
+  ASSERT_EQ(graphics.swapChain->GetDesc(&desc), S_OK);
+  EXPECT_EQ(desc.BufferDesc.RefreshRate.Numerator, c.expected.Numerator);
+  EXPECT_EQ(desc.BufferDesc.RefreshRate.Denominator, c.expected.Denominator);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RefreshRateTest,
+                         ::testing::Values(RateCase{"vsyncListed", true, 800, 600, {60, 1}},
+                                           RateCase{"vsyncOff", false, 800, 600, {0, 1}},
+                                           RateCase{"vsyncUnlisted", true, 64, 32, {0, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // No resolution chosen: the desktop size.
 TEST_F(GraphicsDeviceTest, ZeroSizeTakesTheDesktop) {
   platform::SetHeadlessDesktopSize(320, 200);
