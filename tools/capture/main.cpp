@@ -19,6 +19,7 @@
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/HeadlessWindow.h"
 #include "tools/capture/PngFile.h"
+#include "tools/capture/ScenePreview.h"
 #include "tools/capture/VideoEncoder.h"
 
 namespace {
@@ -152,6 +153,7 @@ int Run(const CaptureOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (int status = 0; RunScenePreviewCommand(argc, argv, status)) return status;
   CaptureOptions options;
   std::string error;
   if (!ParseCaptureOptions(argc, argv, options, error)) {

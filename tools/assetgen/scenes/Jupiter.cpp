@@ -1,0 +1,155 @@
+// Section 1: a banded gas giant with a translucent ring and three moons on
+// parented orbits, lit by a distant sun, over the red Milky Way picture (no
+// sky geometry). Seven cameras, one for each cut of the section's schedule;
+// each drifts on its own track while its shot is on screen.
+#include <cmath>
+
+#include "tools/assetgen/pictures/TextureNames.h"
+#include "tools/assetgen/scenes/Authoring.h"
+#include "tools/assetgen/scenes/Scenes.h"
+#include "tools/assetgen/scenes/Shots.h"
+
+namespace assetgen::scenes {
+namespace {
+
+namespace tex = assetgen::textures;
+
+// The scene runs past the section's 14170 ms, so the clock never wraps while
+// it is on screen; the section picks the camera by time.
+constexpr int kLastFrame = 360;
+// Planet, ring and moons lie in a system tilted about the view axis.
+const Pose kSystem = At({0, 0, 0}, {0, 0, 0.35});
+
+struct Moon {
+  const char* name;
+  const char* material;
+  double radius;
+  double orbit;
+  double startAngle;  // rotation.x of the orbit at frame 0
+  double turn;        // rotation.x gained by the last frame
+};
+constexpr Moon kMoons[] = {
+    {"io", "sulphur", 1.0, 25.0, 0.9, 1.2},
+    {"europa", "ice", 0.8, 31.0, 2.6, 0.8},
+    {"ganymede", "rock", 1.7, 41.0, -0.5, 0.45},
+};
+
+Pose OrbitPose(const Moon& m, double frame) {
+  return At({0, 0, 0}, {m.startAngle + m.turn * frame / kLastFrame, 0, 0});
+}
+
+// Where a moon is in the world: cameras aim at positions, not at parented
+// objects, so the shots that follow a moon aim at a null riding along.
+Vec3 MoonWorld(const Moon& m, double frame) {
+  return TransformPoint(kSystem, TransformPoint(OrbitPose(m, frame), {m.orbit, 0, 0}));
+}
+
+}  // namespace
+
+c4e::SceneDocument BuildJupiter() {
+  SceneBuilder b("jupiter");
+
+  {
+    c4e::Material& m = b.AddMaterial("gasgiant", {1.0, 1.0, 1.0}, 1.15);
+    WithTexture(m, tex::kGasGiant);
+    WithSpecular(m, {1.0, 0.85, 0.7}, 0.12, 0.55);
+  }
+  {
+    c4e::Material& m = b.AddMaterial("ring", {1.0, 0.95, 0.9}, 2.4);
+    WithTexture(m, tex::kRing, c4e::kMixNormal, 1.0);
+    m.isTransparent = true;
+    m.transparency = 0.05;
+  }
+  {
+    c4e::Material& m = b.AddMaterial("rock", {0.85, 0.8, 0.75}, 1.1);
+    WithTexture(m, tex::kMoonRock);
+    m.hasNormalMap = true;
+    m.normalFile = tex::kMoonRockNormal;
+  }
+  {
+    c4e::Material& m = b.AddMaterial("sulphur", {1.0, 0.78, 0.4}, 1.2);
+    WithTexture(m, tex::kMoonRock, c4e::kMixMultiply, 0.7);
+    m.hasNormalMap = true;
+    m.normalFile = tex::kMoonRockNormal;
+  }
+  {
+    c4e::Material& m = b.AddMaterial("ice", {0.8, 0.88, 1.0}, 1.1);
+    WithTexture(m, tex::kMoonRock, c4e::kMixMultiply, 0.4);
+    WithSpecular(m, {0.8, 0.9, 1.0}, 0.45, 0.35);
+    m.hasNormalMap = true;
+    m.normalFile = tex::kMoonRockNormal;
+    m.hasEnvironmentMap = true;
+    m.environmentFile = tex::kSpaceEnvironment;
+  }
+
+  const std::uint64_t system = b.AddNull("system", kSystem);
+  const std::uint64_t planet = b.AddMesh("jupiter", "gasgiant", Sphere({0, 0, 0}, 10.0, 112, 56), true, {}, system);
+  b.Object(planet).track = KeyTrack({KeyAt(0, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, c4e::kLinear),
+                                     KeyAt(kLastFrame, {0, 0, 0}, {-0.45, 0, 0}, {1, 1, 1}, c4e::kLinear)});
+  b.AddMesh("ring", "ring", Annulus(12.8, 22.0, 192, 24.0), false, {}, system);
+
+  std::uint64_t trackers[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    const Moon& m = kMoons[i];
+    const std::uint64_t orbit = b.AddNull(std::string(m.name) + " orbit", OrbitPose(m, 0), system);
+    b.Object(orbit).track = KeyTrack({KeyAt(0, {}, OrbitPose(m, 0).rotation, {1, 1, 1}, c4e::kLinear),
+                                      KeyAt(kLastFrame, {}, OrbitPose(m, kLastFrame).rotation, {1, 1, 1}, c4e::kLinear)});
+    const std::uint64_t moon =
+        b.AddMesh(m.name, m.material, Sphere({0, 0, 0}, m.radius, 48, 24), true, At({m.orbit, 0, 0}), orbit, 2.0);
+    b.Object(moon).track = KeyTrack({KeyAt(0, {m.orbit, 0, 0}, {0, 0, 0}, {1, 1, 1}, c4e::kLinear),
+                                     KeyAt(kLastFrame, {m.orbit, 0, 0}, {-1.5, 0, 0}, {1, 1, 1}, c4e::kLinear)});
+    trackers[i] = b.AddNull(std::string(m.name) + " view");
+    b.Object(trackers[i]).track =
+        SampledTrack(kLastFrame, 4, [&m](double f) { return At(MoonWorld(m, f)); });
+  }
+
+  // Shots, in the order of the section's cuts (ms of the scene clock).
+  const Moon& ganymede = kMoons[2];
+  const Moon& io = kMoons[0];
+  // 0: wide, the whole system drifting into frame.
+  b.AddCamera("wide", planet, {}, ShotTrack(0, 1745, [](double s) {
+                return At(Lerp({-22, 12, -80}, {-10, 8, -72}, s), {0, 0, 0.1});
+              }));
+  // 1: grazing the ring plane, the horizon of the ring level with the picture.
+  b.AddCamera("ring plane", planet, {}, ShotTrack(1745, 3460, [](double s) {
+                return At(TransformPoint(kSystem, Lerp({-38, 1.1, -30}, {-30, 0.7, -37}, s)), {0, 0, 0.35});
+              }));
+  // 2: close by Ganymede, the planet behind it.
+  b.AddCamera("moon", trackers[2], {}, ShotTrack(3460, 5175, [&ganymede](double s) {
+                const double f = (3460 + s * 1715) / 40.0;
+                const Vec3 moon = MoonWorld(ganymede, f);
+                const Vec3 out = Normalize(moon);
+                const Vec3 side = Normalize(Cross({0, 1, 0}, out));
+                return At(moon + out * 8.0 + side * (4.5 - 1.5 * s) + Vec3{0, 1.6 + 0.6 * s, 0}, {0, 0, 0});
+              }));
+  // 3: rolled, swinging under the planet.
+  b.AddCamera("rolled", planet, {}, ShotTrack(5175, 6885, [](double s) {
+                return At(Lerp({40, -14, -42}, {30, -9, -50}, s), {0, 0, 0.55 - 0.3 * s});
+              }));
+  // 4: from high above, the ring's full ellipse.
+  b.AddCamera("high", planet, {}, ShotTrack(6885, 8600, [](double s) {
+                return At(Lerp({14, 56, -34}, {-6, 54, -40}, s), {0, 0, 0});
+              }));
+  // 5: skimming the cloud tops towards Io.
+  b.AddCamera("cloud tops", trackers[0], {}, ShotTrack(8600, 10315, [&io](double s) {
+                const double f = (8600 + s * 1715) / 40.0;
+                const Vec3 moon = MoonWorld(io, f);
+                const Vec3 out = Normalize(moon);
+                const Vec3 side = Normalize(Cross({0, 1, 0}, out));
+                return At(out * -21.0 + side * (7.0 - 4.0 * s) + Vec3{0, 7.0 - 1.5 * s, 0}, {0, 0, -0.2});
+              }));
+  // 6: the long last shot pulls back as the flash builds.
+  b.AddCamera("pull back", planet, {}, ShotTrack(10315, 14170, [](double s) {
+                const double e = s * s * (3.0 - 2.0 * s);
+                return At(Lerp({14, 5, -36}, {34, 17, -96}, e), {0, 0, -0.12 * e});
+              }));
+
+  // A distant sun from the front left; a dim red fill from the galaxy behind.
+  b.AddLight("sun", c4e::kLightDistant, planet, {1.0, 0.93, 0.82}, 1.45, {-120, 75, -60});
+  b.AddLight("galaxy", c4e::kLightDistant, planet, {0.9, 0.28, 0.16}, 0.35, {100, -30, 120});
+  b.doc.environment.color = {0.4, 0.16, 0.1};
+  b.doc.environment.strength = 0.12;
+  return b.doc;
+}
+
+}  // namespace assetgen::scenes
