@@ -181,7 +181,7 @@ bool RenderScenePreview(const ScenePreviewRequest& request, RgbImage& image, std
   D3DXMatrixPerspectiveFovLH(&projection, D3DX_PI / 4.0f,
                              static_cast<float>(request.width) / static_cast<float>(request.height), 1.0f, 10000.0f);
   const FLOAT black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-  const bool shadows = Shadowed(file);
+  const bool shadows = request.shadows < 0 ? Shadowed(file) : request.shadows != 0;
   if (shadows) {
     gpu.shadowTarget.Bind(gpu.context, gpu.depthView);
     gpu.shadowTarget.Clear(gpu.context, gpu.depthView, black);

@@ -17,6 +17,7 @@ struct ScenePreviewRequest {
   int width = 1280;
   int height = 720;
   std::string outPath;       // empty: <scene>_cam<K>_<MS>.png
+  int shadows = -1;          // -1: as the scene's section draws it; 0 off; 1 on
 };
 
 // Draws the request into `image`. False, with a one-line reason, for a scene

@@ -19,6 +19,8 @@ namespace tex = assetgen::textures;
 constexpr int kLastFrame = 360;
 // Planet, ring and moons lie in a system tilted about the view axis.
 const Pose kSystem = At({0, 0, 0}, {0, 0, 0.35});
+// The sun is a distant light: it shines along the line from here to the planet.
+const Vec3 kSunPosition{-120, 75, -60};
 
 struct Moon {
   const char* name;
@@ -98,9 +100,11 @@ c4e::SceneDocument BuildJupiter() {
         b.AddMesh(m.name, m.material, Sphere({0, 0, 0}, m.radius, 48, 24), true, At({m.orbit, 0, 0}), orbit, 2.0);
     b.Object(moon).track = KeyTrack({KeyAt(0, {m.orbit, 0, 0}, {0, 0, 0}, {1, 1, 1}, c4e::kLinear),
                                      KeyAt(kLastFrame, {m.orbit, 0, 0}, {-1.5, 0, 0}, {1, 1, 1}, c4e::kLinear)});
+    // The view nulls lead from the moon a little towards the planet, so a
+    // shot at the moon keeps the planet in the picture.
     trackers[i] = b.AddNull(std::string(m.name) + " view");
     b.Object(trackers[i]).track =
-        SampledTrack(kLastFrame, 4, [&m](double f) { return At(MoonWorld(m, f)); });
+        SampledTrack(kLastFrame, 4, [&m](double f) { return At(MoonWorld(m, f) * 0.82); });
   }
 
   // Shots, in the order of the section's cuts (ms of the scene clock).
@@ -108,7 +112,7 @@ c4e::SceneDocument BuildJupiter() {
   const Moon& io = kMoons[0];
   // 0: wide, the whole system drifting into frame.
   b.AddCamera("wide", planet, {}, ShotTrack(0, 1745, [](double s) {
-                return At(Lerp({-22, 12, -80}, {-10, 8, -72}, s), {0, 0, 0.1});
+                return At(Lerp({-17, 10, -60}, {-7, 6.5, -53}, s), {0, 0, 0.1});
               }));
   // 1: grazing the ring plane, the horizon of the ring level with the picture.
   b.AddCamera("ring plane", planet, {}, ShotTrack(1745, 3460, [](double s) {
@@ -120,7 +124,9 @@ c4e::SceneDocument BuildJupiter() {
                 const Vec3 moon = MoonWorld(ganymede, f);
                 const Vec3 out = Normalize(moon);
                 const Vec3 side = Normalize(Cross({0, 1, 0}, out));
-                return At(moon + out * 8.0 + side * (4.5 - 1.5 * s) + Vec3{0, 1.6 + 0.6 * s, 0}, {0, 0, 0});
+                // From the sunward side, so the moon is seen lit.
+                const Vec3 away = Normalize(out + Normalize(kSunPosition) * 0.55);
+                return At(moon + away * 9.0 + side * (2.0 - 1.5 * s) + Vec3{0, 1.0 + 0.6 * s, 0}, {0, 0, 0});
               }));
   // 3: rolled, swinging under the planet.
   b.AddCamera("rolled", planet, {}, ShotTrack(5175, 6885, [](double s) {
@@ -145,7 +151,7 @@ c4e::SceneDocument BuildJupiter() {
               }));
 
   // A distant sun from the front left; a dim red fill from the galaxy behind.
-  b.AddLight("sun", c4e::kLightDistant, planet, {1.0, 0.93, 0.82}, 1.45, {-120, 75, -60});
+  b.AddLight("sun", c4e::kLightDistant, planet, {1.0, 0.93, 0.82}, 1.45, kSunPosition);
   b.AddLight("galaxy", c4e::kLightDistant, planet, {0.9, 0.28, 0.16}, 0.35, {100, -30, 120});
   b.doc.environment.color = {0.4, 0.16, 0.1};
   b.doc.environment.strength = 0.12;
