@@ -34,16 +34,20 @@ Vec3 OnOrbit(const Orbit& o, double angle, double frame, Vec3 lift = {}) {
 c4e::SceneDocument BuildBalls() {
   SceneBuilder b("balls");
   {
+    // Chrome mirrors the studio twice over: its cube map and its
+    // latitude-longitude picture add up to a bright mirror.
     c4e::Material& m = b.AddMaterial("chrome", {0.08, 0.08, 0.09}, 1.0);
     WithSpecular(m, {1.0, 0.97, 0.92}, 0.95, 0.04);
     m.hasReflection = true;
     m.reflectionFile = tex::kStudioReflection;
+    m.hasEnvironmentMap = true;
+    m.environmentFile = tex::kStudioEnvironment;
   }
   {
     c4e::Material& m = b.AddMaterial("gold", {0.35, 0.2, 0.05}, 1.0);
     WithSpecular(m, {1.0, 0.8, 0.45}, 0.8, 0.1);
     m.hasReflection = true;
-    m.reflectionFile = tex::kStudioReflection;
+    m.reflectionFile = tex::kSpaceReflection;
   }
   {
     c4e::Material& m = b.AddMaterial("glass", {0.55, 0.75, 1.0}, 1.0);
@@ -129,7 +133,7 @@ c4e::SceneDocument BuildBalls() {
   // Cameras: a slow orbit, a low rolled one, a high one for the greetings.
   b.AddCamera("around", hub, {}, SampledTrack(kLastFrame, 4, [](double f) {
                 const double a = -0.3 + 0.5 * f / kLastFrame;
-                return At({23.0 * std::sin(a), 5.0, -23.0 * std::cos(a)});
+                return At({23.0 * std::sin(a), 11.0, -23.0 * std::cos(a)});
               }));
   b.AddCamera("low", hub, {}, SampledTrack(kLastFrame, 4, [](double f) {
                 const double s = f / kLastFrame;

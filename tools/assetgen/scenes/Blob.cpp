@@ -89,9 +89,9 @@ c4e::SceneDocument BuildBlob() {
   Mesh pillars;
   for (int i = 0; i < 6; ++i) {
     const double a = 2.0 * kPi * i / 6.0;
-    const Vec3 c{12.5 * std::cos(a), 0, 12.5 * std::sin(a)};
+    const Vec3 c{14.5 * std::cos(a), 0, 14.5 * std::sin(a)};
     pillars.Append(Box(c + Vec3{-1.6, 0, -1.6}, c + Vec3{1.6, 1.2, 1.6}, 0.25));
-    pillars.Append(Cylinder(c + Vec3{0, 1.2, 0}, c + Vec3{0, 14.0, 0}, 1.05, 28, false));
+    pillars.Append(Cylinder(c + Vec3{0, 1.2, 0}, c + Vec3{0, 14.0, 0}, 0.95, 28, false));
     pillars.Append(Box(c + Vec3{-1.5, 14.0, -1.5}, c + Vec3{1.5, 15.0, 1.5}, 0.25));
   }
   b.AddMesh("pillars", "stone", pillars, true, {}, 0, 1.0);
@@ -108,14 +108,17 @@ c4e::SceneDocument BuildBlob() {
   }
 
   // Cameras (the section starts on camera 1); each moves for the whole loop.
+  // The pillars stand at orbit angles of 30 degrees plus multiples of 60
+  // (angle a is the direction (sin a, -cos a)); the outer cameras keep to the
+  // gaps between them so that no pillar hides the blob.
   const auto orbit = [](double radius, double height, double a) {
     return Vec3{radius * std::sin(a), height, -radius * std::cos(a)};
   };
   b.AddCamera("wide", blobUid, {}, SampledTrack(kLastFrame, 4, [&](double f) {
-                return At(orbit(27.0, 11.0, -0.9 + 0.5 * f / kLastFrame));
+                return At(orbit(27.0, 11.0, -1.2 + 0.3 * f / kLastFrame));
               }));
   b.AddCamera("shadow side", blobUid, {}, SampledTrack(kLastFrame, 4, [&](double f) {
-                return At(orbit(17.5, 7.5, 0.25 - 0.35 * f / kLastFrame));
+                return At(orbit(17.5, 7.5, 0.16 - 0.3 * f / kLastFrame));
               }));
   b.AddCamera("close", blobUid, {}, SampledTrack(kLastFrame, 4, [&](double f) {
                 const double s = f / kLastFrame;
