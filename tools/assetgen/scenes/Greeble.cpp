@@ -3,6 +3,7 @@
 // crusted with plating boxes, pipes along the trench walls and antennae with
 // beacons on the roofs. Four cameras fly through it; the loop is 6840 ms, so
 // the cuts come near the swarm's changes at 27885 and 34785 ms.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/assetgen/pictures/TextureNames.h"
@@ -42,7 +43,7 @@ void Crust(Parts& parts, Random& rnd, Vec3 lo, Vec3 hi, int axis, int side, int 
 void Block(Parts& parts, Random& rnd, Vec3 lo, Vec3 hi, int trenchSide) {
   parts.hull.Append(Box(lo, hi, 1.0 / 8.0));
   const double area = (hi.x - lo.x) * (hi.z - lo.z);
-  Crust(parts, rnd, lo, hi, 1, 1, static_cast<int>(area / 40.0));
+  Crust(parts, rnd, lo, hi, 1, 1, static_cast<int>(area / 16.0));
   // The wall that faces the main trench gets the most detail, and pipes.
   Crust(parts, rnd, lo, hi, 0, trenchSide, static_cast<int>((hi.z - lo.z) * (hi.y - lo.y) / 14.0));
   // The ends face the cross trenches and the slots between blocks.
@@ -73,6 +74,26 @@ bool InCrossTrench(double z0, double z1) {
     if (z1 > c - kCrossHalfWidth && z0 < c + kCrossHalfWidth) return true;
   return false;
 }
+
+// A path through points, smooth at each of them (Catmull-Rom), s from 0 at
+// the first point to 1 at the last, each span taking the same share of s.
+Vec3 CatmullRom(const std::vector<Vec3>& points, double s) {
+  const int spans = static_cast<int>(points.size()) - 1;
+  const double x = std::clamp(s, 0.0, 1.0) * spans;
+  const int i = std::min(static_cast<int>(x), spans - 1);
+  const double t = x - i;
+  const auto at = [&](int k) { return points[static_cast<std::size_t>(std::clamp(k, 0, spans))]; };
+  const Vec3 p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+  return (p1 * 2.0 + (p2 - p0) * t + (p0 * 2.0 - p1 * 5.0 + p2 * 4.0 - p3) * (t * t) +
+          (p1 * 3.0 - p0 - p2 * 3.0 + p3) * (t * t * t)) *
+         0.5;
+}
+
+// Camera 2's path, evenly spaced: in from the side at the middle cross
+// trench, round the corner and on down the main trench.
+const std::vector<Vec3> kCrossRun = {{-62, 6, 0},   {-44, 5.5, 0.5}, {-26, 5, -0.5}, {-10, 4.5, 0.5},
+                                     {-1, 4.5, 10}, {0.5, 5, 28},    {-0.5, 5, 46},  {0.5, 5.5, 64},
+                                     {0, 6, 82},    {0, 7, 100}};
 
 struct Flight {
   std::function<Vec3(double s)> path;  // s: 0..1 over the loop
@@ -154,15 +175,12 @@ c4e::SceneDocument BuildGreeble() {
        },
        0.08, {0, -0.8, 0}, 0.18},
       // 1: over the roofs, diagonally, looking down into the trenches.
-      {[](double s) { return Vec3{-55.0 + 95.0 * s, 38.0 - 8.0 * s, -60.0 + 70.0 * s}; }, 0.12, {0, -22.0, 0},
+      {[](double s) { return Vec3{-55.0 + 95.0 * s, 42.0 - 8.0 * s, -60.0 + 70.0 * s}; }, 0.16, {0, -16.0, 0},
        -0.12},
-      // 2: across, through the middle cross trench and out over the hull.
-      {[](double s) {
-         return Vec3{-75.0 + 150.0 * s, 5.0 + 10.0 * s * s, 1.5 * std::sin(2.0 * kPi * s)};
-       },
-       0.1, {0, -1.0, 0}, 0.1},
-      // 3: low in the trench, then climbing out of it.
-      {[](double s) { return Vec3{0.5, 3.0 + 36.0 * s * s, 120.0 - 190.0 * s}; }, 0.1, {0, -6.0 * 1.0, 0}, -0.2},
+      // 2: in along the middle cross trench, then a turn into the main one.
+      {[](double s) { return CatmullRom(kCrossRun, s); }, 0.07, {0, -0.6, 0}, 0.25},
+      // 3: low in the trench, then climbing out over the roofs.
+      {[](double s) { return Vec3{0.5, 3.0 + 24.0 * s * s, 120.0 - 190.0 * s}; }, 0.1, {0, -9.0, 0}, -0.2},
   };
   int index = 0;
   for (const Flight& flight : flights) {
