@@ -72,28 +72,22 @@ c4e::SceneDocument BuildAlien() {
     c4e::Material& m = b.AddMaterial("skin", {0.75, 0.8, 0.9}, 1.0);
     WithTexture(m, tex::kAlienSkin);
     WithSpecular(m, {0.8, 0.9, 1.0}, 0.55, 0.2);
-    m.hasNormalMap = true;
-    m.normalFile = tex::kAlienSkinNormal;
-    m.hasLuminance = true;
-    m.luminanceFile = tex::kAlienGlow;
-    m.hasReflection = true;
-    m.reflectionFile = tex::kSpaceReflection;
+    WithNormalMap(m, tex::kAlienSkinNormal);
+    WithLuminance(m, tex::kAlienGlow);
+    WithReflection(m, tex::kSpaceReflection);
   }
   {
     c4e::Material& m = b.AddMaterial("tentacle", {0.7, 0.75, 0.85}, 1.0);
     WithTexture(m, tex::kAlienSkin);
     WithSpecular(m, {0.9, 0.8, 1.0}, 0.5, 0.3);
-    m.hasNormalMap = true;
-    m.normalFile = tex::kAlienSkinNormal;
-    m.hasReflection = true;
-    m.reflectionFile = tex::kSpaceReflection;
+    WithNormalMap(m, tex::kAlienSkinNormal);
+    WithReflection(m, tex::kSpaceReflection);
   }
   {
     c4e::Material& m = b.AddMaterial("membrane", {0.9, 0.75, 1.0}, 1.3);
     WithTexture(m, tex::kAlienMembrane, c4e::kMixMultiply, 1.0);
     WithSpecular(m, {1.0, 0.9, 1.0}, 0.6, 0.25);
-    m.isTransparent = true;
-    m.transparency = 0.25;
+    WithTransparency(m, 0.25);
   }
 
   // The body floats: a slow turn, a bob and a sway, looping over the scene.

@@ -84,39 +84,36 @@ double Noise3(Vec3 p, std::uint32_t seed) {
   return lo + (hi - lo) * fz;
 }
 
-std::uint64_t SceneBuilder::AddMesh(const std::string& name, const std::string& material, const Mesh& mesh,
-                                    bool smooth, const Pose& pose, std::uint64_t parent, double uvScale) {
+c4e::PolyObject& SceneBuilder::NewObject(const std::string& name, const Pose& pose, std::uint64_t parent) {
   c4e::PolyObject o;
   o.number = static_cast<std::int32_t>(doc.polyobjects.size());
   o.name = name;
   o.uid = nextUid_++;
   o.parentUid = parent;
-  o.materialName = material;
-  o.uvScaleU = uvScale;
-  o.uvScaleV = uvScale;
   o.position = pose.position;
   o.rotation = pose.rotation;
   o.scale = pose.scale;
+  doc.polyobjects.push_back(std::move(o));
+  return doc.polyobjects.back();
+}
+
+std::uint64_t SceneBuilder::AddMesh(const std::string& name, const std::string& material, const Mesh& mesh,
+                                    bool smooth, const Pose& pose, std::uint64_t parent, double uvScale) {
+  c4e::PolyObject& o = NewObject(name, pose, parent);
+  o.materialName = material;
+  o.uvScaleU = uvScale;
+  o.uvScaleV = uvScale;
   o.smoothNormals = smooth;
   o.vertices = mesh.vertices;
   o.faces = mesh.faces;
   o.faceUvs = mesh.faceUvs;
-  doc.polyobjects.push_back(std::move(o));
-  return doc.polyobjects.back().uid;
+  return o.uid;
 }
 
 std::uint64_t SceneBuilder::AddNull(const std::string& name, const Pose& pose, std::uint64_t parent) {
-  c4e::PolyObject o;
-  o.number = static_cast<std::int32_t>(doc.polyobjects.size());
-  o.name = name;
+  c4e::PolyObject& o = NewObject(name, pose, parent);
   o.isNull = true;
-  o.uid = nextUid_++;
-  o.parentUid = parent;
-  o.position = pose.position;
-  o.rotation = pose.rotation;
-  o.scale = pose.scale;
-  doc.polyobjects.push_back(std::move(o));
-  return doc.polyobjects.back().uid;
+  return o.uid;
 }
 
 c4e::PolyObject& SceneBuilder::Object(std::uint64_t uid) {
@@ -178,6 +175,31 @@ void WithSpecular(c4e::Material& m, Vec3 color, double strength, double width) {
   m.specularColor = color;
   m.specularStrength = strength;
   m.specularWidth = width;
+}
+
+void WithNormalMap(c4e::Material& m, const std::string& file) {
+  m.hasNormalMap = true;
+  m.normalFile = file;
+}
+
+void WithLuminance(c4e::Material& m, const std::string& file) {
+  m.hasLuminance = true;
+  m.luminanceFile = file;
+}
+
+void WithEnvironmentMap(c4e::Material& m, const std::string& file) {
+  m.hasEnvironmentMap = true;
+  m.environmentFile = file;
+}
+
+void WithReflection(c4e::Material& m, const std::string& file) {
+  m.hasReflection = true;
+  m.reflectionFile = file;
+}
+
+void WithTransparency(c4e::Material& m, double transparency) {
+  m.isTransparent = true;
+  m.transparency = transparency;
 }
 
 }  // namespace assetgen::scenes

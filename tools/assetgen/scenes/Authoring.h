@@ -74,6 +74,7 @@ class SceneBuilder {
   c4e::SceneDocument doc;
 
  private:
+  c4e::PolyObject& NewObject(const std::string& name, const Pose& pose, std::uint64_t parent);
   std::uint64_t nextUid_ = 0x7E55A0000001ull;
 };
 
@@ -81,5 +82,10 @@ class SceneBuilder {
 void WithTexture(c4e::Material& m, const std::string& file, std::int32_t mixMode = c4e::kMixMultiply,
                  double strength = 1.0);
 void WithSpecular(c4e::Material& m, Vec3 color, double strength, double width);
+void WithNormalMap(c4e::Material& m, const std::string& file);
+void WithLuminance(c4e::Material& m, const std::string& file);
+void WithEnvironmentMap(c4e::Material& m, const std::string& file);  // latitude-longitude
+void WithReflection(c4e::Material& m, const std::string& file);      // "x.jpg" loads the cube "x.dds"
+void WithTransparency(c4e::Material& m, double transparency);
 
 }  // namespace assetgen::scenes

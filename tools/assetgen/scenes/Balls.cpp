@@ -38,29 +38,23 @@ c4e::SceneDocument BuildBalls() {
     // latitude-longitude picture add up to a bright mirror.
     c4e::Material& m = b.AddMaterial("chrome", {0.08, 0.08, 0.09}, 1.0);
     WithSpecular(m, {1.0, 0.97, 0.92}, 0.95, 0.04);
-    m.hasReflection = true;
-    m.reflectionFile = tex::kStudioReflection;
-    m.hasEnvironmentMap = true;
-    m.environmentFile = tex::kStudioEnvironment;
+    WithReflection(m, tex::kStudioReflection);
+    WithEnvironmentMap(m, tex::kStudioEnvironment);
   }
   {
     c4e::Material& m = b.AddMaterial("gold", {0.35, 0.2, 0.05}, 1.0);
     WithSpecular(m, {1.0, 0.8, 0.45}, 0.8, 0.1);
-    m.hasReflection = true;
-    m.reflectionFile = tex::kSpaceReflection;
+    WithReflection(m, tex::kSpaceReflection);
   }
   {
     c4e::Material& m = b.AddMaterial("glass", {0.55, 0.75, 1.0}, 1.0);
     WithSpecular(m, {1.0, 1.0, 1.0}, 1.0, 0.06);
-    m.isTransparent = true;
-    m.transparency = 0.72;
-    m.hasEnvironmentMap = true;
-    m.environmentFile = tex::kStudioEnvironment;
+    WithTransparency(m, 0.72);
+    WithEnvironmentMap(m, tex::kStudioEnvironment);
   }
   {
     c4e::Material& m = b.AddMaterial("plasma", {1.0, 0.45, 0.15}, 0.6);
-    m.hasLuminance = true;
-    m.luminanceFile = tex::kPlasma;
+    WithLuminance(m, tex::kPlasma);
   }
 
   const Orbit chromeOrbit{At({}, {0, 0.25, 0.1}), 1.0, 7.5};

@@ -36,30 +36,24 @@ c4e::SceneDocument BuildBlob() {
     c4e::Material& m = b.AddMaterial("blobskin", {1.0, 0.82, 0.8}, 1.1);
     WithTexture(m, tex::kBlobSkin);
     WithSpecular(m, {1.0, 0.92, 0.9}, 0.55, 0.3);
-    m.hasNormalMap = true;
-    m.normalFile = tex::kBlobSkinNormal;
-    m.hasEnvironmentMap = true;
-    m.environmentFile = tex::kStudioEnvironment;
+    WithNormalMap(m, tex::kBlobSkinNormal);
+    WithEnvironmentMap(m, tex::kStudioEnvironment);
   }
   {
     c4e::Material& m = b.AddMaterial("floor", {1.0, 0.95, 0.9}, 1.0);
     WithTexture(m, tex::kFloor);
     WithSpecular(m, {1.0, 0.95, 0.9}, 0.22, 0.45);
-    m.hasNormalMap = true;
-    m.normalFile = tex::kFloorNormal;
-    m.hasReflection = true;
-    m.reflectionFile = tex::kStudioReflection;
+    WithNormalMap(m, tex::kFloorNormal);
+    WithReflection(m, tex::kStudioReflection);
   }
   {
     c4e::Material& m = b.AddMaterial("stone", {0.8, 0.75, 0.72}, 1.0);
     WithTexture(m, tex::kFloor, c4e::kMixMultiply, 0.8);
-    m.hasNormalMap = true;
-    m.normalFile = tex::kFloorNormal;
+    WithNormalMap(m, tex::kFloorNormal);
   }
   {
     c4e::Material& m = b.AddMaterial("ember", {1.0, 0.45, 0.15}, 1.0);
-    m.hasLuminance = true;
-    m.luminanceFile = tex::kPlasma;
+    WithLuminance(m, tex::kPlasma);
   }
 
   // The blob: a sphere whose vertex keys morph it; a track bobs and turns it.

@@ -110,29 +110,24 @@ c4e::SceneDocument BuildGreeble() {
     c4e::Material& m = b.AddMaterial("hull", {0.72, 0.76, 0.85}, 1.0);
     WithTexture(m, tex::kMetalPanels);
     WithSpecular(m, {0.7, 0.8, 1.0}, 0.35, 0.45);
-    m.hasNormalMap = true;
-    m.normalFile = tex::kMetalPanelsNormal;
-    m.hasLuminance = true;
-    m.luminanceFile = tex::kWindowLights;
+    WithNormalMap(m, tex::kMetalPanelsNormal);
+    WithLuminance(m, tex::kWindowLights);
   }
   {
     c4e::Material& m = b.AddMaterial("plate", {0.62, 0.62, 0.66}, 1.0);
     WithTexture(m, tex::kMetalPlate);
     WithSpecular(m, {0.8, 0.85, 1.0}, 0.45, 0.35);
-    m.hasNormalMap = true;
-    m.normalFile = tex::kMetalPlateNormal;
+    WithNormalMap(m, tex::kMetalPlateNormal);
   }
   {
     c4e::Material& m = b.AddMaterial("pipe", {0.5, 0.42, 0.36}, 1.0);
     WithTexture(m, tex::kMetalPlate, c4e::kMixMultiply, 0.5);
     WithSpecular(m, {1.0, 0.9, 0.8}, 0.7, 0.15);
-    m.hasReflection = true;
-    m.reflectionFile = tex::kSpaceReflection;
+    WithReflection(m, tex::kSpaceReflection);
   }
   {
     c4e::Material& m = b.AddMaterial("beacon", {1.0, 0.25, 0.1}, 1.0);
-    m.hasLuminance = true;
-    m.luminanceFile = tex::kPlasma;
+    WithLuminance(m, tex::kPlasma);
   }
 
   Parts parts;

@@ -59,29 +59,24 @@ c4e::SceneDocument BuildJupiter() {
   {
     c4e::Material& m = b.AddMaterial("ring", {1.0, 0.95, 0.9}, 2.4);
     WithTexture(m, tex::kRing, c4e::kMixNormal, 1.0);
-    m.isTransparent = true;
-    m.transparency = 0.05;
+    WithTransparency(m, 0.05);
   }
   {
     c4e::Material& m = b.AddMaterial("rock", {0.85, 0.8, 0.75}, 1.1);
     WithTexture(m, tex::kMoonRock);
-    m.hasNormalMap = true;
-    m.normalFile = tex::kMoonRockNormal;
+    WithNormalMap(m, tex::kMoonRockNormal);
   }
   {
     c4e::Material& m = b.AddMaterial("sulphur", {1.0, 0.78, 0.4}, 1.2);
     WithTexture(m, tex::kMoonRock, c4e::kMixMultiply, 0.7);
-    m.hasNormalMap = true;
-    m.normalFile = tex::kMoonRockNormal;
+    WithNormalMap(m, tex::kMoonRockNormal);
   }
   {
     c4e::Material& m = b.AddMaterial("ice", {0.8, 0.88, 1.0}, 1.1);
     WithTexture(m, tex::kMoonRock, c4e::kMixMultiply, 0.4);
     WithSpecular(m, {0.8, 0.9, 1.0}, 0.45, 0.35);
-    m.hasNormalMap = true;
-    m.normalFile = tex::kMoonRockNormal;
-    m.hasEnvironmentMap = true;
-    m.environmentFile = tex::kSpaceEnvironment;
+    WithNormalMap(m, tex::kMoonRockNormal);
+    WithEnvironmentMap(m, tex::kSpaceEnvironment);
   }
 
   const std::uint64_t system = b.AddNull("system", kSystem);
