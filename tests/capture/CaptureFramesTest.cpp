@@ -125,7 +125,7 @@ RgbImage Frame(const fs::path& folder, const std::string& name) {
 TEST(CaptureFrames, TheShowLooksAsAViewerExpects) {
   const fs::path out = ScratchDirectory("frames");
   const ToolRun run =
-      RunCapture("--width 320 --height 180 --fps 10 --loading --at 0,7500,48900,132000,135500 --out '" +
+      RunCapture("--width 320 --height 180 --fps 2 --loading --at 0,7500,48900,132000,135500 --out '" +
                  out.string() + "'");
   ASSERT_EQ(run.status, 0) << run.output;
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "gfx/RenderTexture.h"
 #include "gfx/ShaderSet.h"
 #include "platform/win32/MessageBox.h"
+#include "scene/SceneLibrary.h"
 #include "tests/demo/HeadlessShow.h"
 
 namespace {
@@ -273,19 +275,19 @@ TEST_F(ShowTeardown, AfterTheDeviceFails) {
 
 class ShowWithoutContent : public HeadlessShow {
  protected:
-  // Starts the show in a scratch folder whose data/ holds the shader sources,
-  // the scenes and the mesh but no pictures, less the file `leaveOut`.
-  bool StartWithoutPictures(const char* leaveOut, int width, int height) {
+  // Starts the show in a scratch folder whose data/ holds the show's files
+  // less those named in `leaveOut` (and the music, which the show's objects
+  // never open).
+  bool StartWithout(const std::set<std::string>& leaveOut, int width, int height) {
     const std::filesystem::path original = std::filesystem::current_path();
     const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("tessary-show-" + std::to_string(getpid()));
     std::filesystem::remove_all(scratch);
     std::filesystem::create_directories(scratch / "data");
     for (const auto& entry : std::filesystem::directory_iterator(original / "data")) {
-      const std::filesystem::path ext = entry.path().extension();
-      const bool content = ext == ".hlsl" || ext == ".c4e" || ext == ".c4o";
-      if (content && entry.path().filename() != leaveOut)
-        std::filesystem::copy_file(entry.path(), scratch / "data" / entry.path().filename());
+      const std::string name = entry.path().filename().string();
+      if (name != "music.mp3" && leaveOut.count(name) == 0)
+        std::filesystem::copy_file(entry.path(), scratch / "data" / name);
     }
     std::filesystem::current_path(scratch);
     const bool started = Start(width, height);
@@ -295,12 +297,18 @@ class ShowWithoutContent : public HeadlessShow {
   }
 };
 
+// The pictures of the sprite table; the scenes' own textures are the scene
+// loader's business.
+const std::set<std::string> kSpritePictures = {"loading.jpg", "milkyred.jpg", "radial.png", "IntroOver1.png",
+                                               "IntroOver2.png", "dirt-overlay.png", "greets.png", "PartOver1.png"};
+
 TEST_F(ShowWithoutContent, MissingPicturesDrawUntextured) {
-  ASSERT_TRUE(StartWithoutPictures("", 160, 90));
+  ASSERT_TRUE(StartWithout(kSpritePictures, 160, 90));
   EXPECT_FALSE(demo.loadingSprite->textured);
   EXPECT_EQ(demo.loadingSprite->texture, nullptr);
   EXPECT_FALSE(demo.radialSprite->textured);
   EXPECT_FALSE(demo.introSprite1->textured);
+  EXPECT_FALSE(demo.backgroundSprite->textured);
   // Without its picture the radial burst at t = 0 is a plain white flash.
   ASSERT_TRUE(FrameAt(0));
   EXPECT_GT(MeanLevel(BackBuffer()), 250.0);
@@ -308,7 +316,7 @@ TEST_F(ShowWithoutContent, MissingPicturesDrawUntextured) {
 
 TEST_F(ShowWithoutContent, TeardownAfterAShaderIsMissing) {
   // The post-process pixel shader is the last one compiled.
-  EXPECT_FALSE(StartWithoutPictures("postprocess_PS.hlsl", 320, 180));
+  EXPECT_FALSE(StartWithout({"postprocess_PS.hlsl"}, 320, 180));
   EXPECT_EQ(platform::LastMessage().caption, L"Missing Shader File");
   ASSERT_NE(demo.shaders, nullptr);
   EXPECT_NE(demo.shaders->lineShader, nullptr);
@@ -317,6 +325,19 @@ TEST_F(ShowWithoutContent, TeardownAfterAShaderIsMissing) {
   EXPECT_EQ(demo.loadingSprite, nullptr);
   demo.Shutdown();
   ExpectAllReleased(demo);
+}
+
+TEST_F(ShowWithoutContent, TeardownAfterASceneIsMissing) {
+  if (!std::filesystem::exists("data/blob.c4e")) GTEST_SKIP() << "no scenes generated";
+  // The fourth scene is missing: the first three stay loaded for teardown.
+  EXPECT_FALSE(StartWithout({"blob.c4e"}, 160, 90));
+  EXPECT_EQ(platform::LastMessage().caption, L"blob.c4e");
+  ASSERT_NE(demo.sceneLibrary, nullptr);
+  EXPECT_EQ(demo.sceneLibrary->scenes.size(), 3u);
+  EXPECT_NE(demo.flashSprite, nullptr);
+  demo.Shutdown();
+  ExpectAllReleased(demo);
+  EXPECT_EQ(demo.sceneLibrary, nullptr);
 }
 
 TEST_F(ShowTeardown, AfterARenderTextureFails) {
