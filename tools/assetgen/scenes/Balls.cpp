@@ -57,9 +57,9 @@ c4e::SceneDocument BuildBalls() {
     WithLuminance(m, tex::kPlasma);
   }
 
-  const Orbit chromeOrbit{At({}, {0, 0.25, 0.1}), 1.0, 7.5};
-  const Orbit glassOrbit{At({}, {0.8, -0.35, -0.2}), -1.0, 5.2};
-  const Orbit glowOrbit{At({}, {-0.4, 0.15, 0.3}), 2.0, 9.5};
+  const Orbit chromeOrbit{At({}, {0, 0.25, 0.1}), 1.0, 10.0};
+  const Orbit glassOrbit{At({}, {0.8, -0.3, -0.15}), -1.0, 8.0};
+  const Orbit glowOrbit{At({}, {-0.4, 0.15, 0.3}), 2.0, 12.5};
 
   // Top-level planes, so that with every object the scene stays at sixteen:
   // the loader's transparent-last sort keeps the file order up to there, and
@@ -127,15 +127,15 @@ c4e::SceneDocument BuildBalls() {
   // Cameras: a slow orbit, a low rolled one, a high one for the greetings.
   b.AddCamera("around", hub, {}, SampledTrack(kLastFrame, 4, [](double f) {
                 const double a = -0.3 + 0.5 * f / kLastFrame;
-                return At({23.0 * std::sin(a), 11.0, -23.0 * std::cos(a)});
+                return At({26.0 * std::sin(a), 14.0, -26.0 * std::cos(a)});
               }));
   b.AddCamera("low", hub, {}, SampledTrack(kLastFrame, 4, [](double f) {
                 const double s = f / kLastFrame;
-                return At({-7.0 + 9.0 * s, -3.0 + 2.0 * s, -21.0}, {0, 0, 0.25 - 0.35 * s});
+                return At({-7.0 + 9.0 * s, -21.0 + 3.0 * s, -18.0}, {0, 0, 0.25 - 0.35 * s});
               }));
   b.AddCamera("high", hub, {}, SampledTrack(kLastFrame, 4, [](double f) {
                 const double a = 0.6 - 0.4 * f / kLastFrame;
-                return At({19.0 * std::sin(a), 15.0, -19.0 * std::cos(a)});
+                return At({20.0 * std::sin(a), 21.0, -20.0 * std::cos(a)});
               }));
 
   b.AddLight("key", c4e::kLightDistant, hub, {1.0, 0.95, 0.88}, 1.35, {-20, 30, -25});
