@@ -123,6 +123,19 @@ TEST(ScenePreview, TheBlobsShadowFallsOnTheFloor) {
   EXPECT_EQ(brighter, 0u);
 }
 
+TEST(ScenePreview, TheBallsLeaveTheMiddleOpen) {
+  // The bees fly and the greetings stand in the middle of the picture: the
+  // balls cover little of its middle 40 % x 40 %, from every camera.
+  for (const Moment& m : {Moment{"balls", 0, 2000}, Moment{"balls", 1, 4000}, Moment{"balls", 2, 6000}}) {
+    const RgbImage image = Render(m);
+    std::size_t covered = 0, total = 0;
+    for (int y = kHeight * 3 / 10; y < kHeight * 7 / 10; ++y)
+      for (int x = kWidth * 3 / 10; x < kWidth * 7 / 10; ++x, ++total)
+        covered += Luma(image, static_cast<std::size_t>(y) * kWidth + x) > 0.08 ? 1 : 0;
+    EXPECT_LT(covered * 5, total) << Name(m);
+  }
+}
+
 TEST(ScenePreview, RefusesCamerasAndTimesTheSceneDoesNotHave) {
   ScenePreviewRequest request;
   request.width = 32;

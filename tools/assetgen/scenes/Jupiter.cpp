@@ -123,9 +123,9 @@ c4e::SceneDocument BuildJupiter() {
                 const Vec3 away = Normalize(out + Normalize(kSunPosition) * 0.55);
                 return At(moon + away * 9.0 + side * (2.0 - 1.5 * s) + Vec3{0, 1.0 + 0.6 * s, 0}, {0, 0, 0});
               }));
-  // 3: rolled, swinging under the planet.
+  // 3: rolled, swinging under the planet on its sunlit side.
   b.AddCamera("rolled", planet, {}, ShotTrack(5175, 6885, [](double s) {
-                return At(Lerp({40, -14, -42}, {30, -9, -50}, s), {0, 0, 0.55 - 0.3 * s});
+                return At(Lerp({-44, -12, -36}, {-36, -7, -46}, s), {0, 0, -0.25 - 0.3 * s});
               }));
   // 4: from high above, the ring's full ellipse.
   b.AddCamera("high", planet, {}, ShotTrack(6885, 8600, [](double s) {
