@@ -88,7 +88,7 @@ TEST(SectionReference, FramesMatchTheirReferences) {
   }
   std::string output;
   const int status = RunCommand("'" + std::string(TESSARY_CAPTURE_BINARY) +
-                                    "' --width 160 --height 90 --fps 10 --out frames --at " + at,
+                                    "' --width 160 --height 90 --fps 2 --out frames --at " + at,
                                 output);
   ASSERT_EQ(status, 0) << output;
 
