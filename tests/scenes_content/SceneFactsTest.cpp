@@ -52,7 +52,7 @@ const SceneFacts kScenes[] = {
      {kParents, kObjectTracks, kCameraTracks, kCameraRoll, kSmoothNormals, kFlatNormals, kTransparency,
       kColorTexture, kNormalMap, kEnvironmentMap, kSpecular}},
     // Section 2: a shot per loop, four loops in 26830 ms.
-    {"greeble.c4e", 4, 6840, 26830, 0, false,
+    {"greeble.c4e", 4, 6880, 26830, 0, false,
      {kCameraTracks, kCameraRoll, kSmoothNormals, kFlatNormals, kColorTexture, kNormalMap, kLuminance, kReflection,
       kSpecular}},
     // Section 3: starts on camera 1; cuts every 4 s.

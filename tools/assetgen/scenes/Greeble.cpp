@@ -1,8 +1,9 @@
 // Section 2, under the swarm: a sci-fi megastructure. A long hull of panelled
 // blocks with window lights, split by a main trench and three cross trenches,
 // crusted with plating boxes, pipes along the trench walls and antennae with
-// beacons on the roofs. Four cameras fly through it; the loop is 6840 ms, so
-// the cuts come near the swarm's changes at 27885 and 34785 ms.
+// beacons on the roofs. Four cameras fly through it; the loop is 6880 ms, so
+// the cuts at about 27930 and 34810 ms fall just after the flashes of the
+// swarm's changes at 27885 and 34785 ms, hidden in their glare.
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +16,7 @@ namespace {
 
 namespace tex = assetgen::textures;
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kLastFrame = 171;  // 6840 ms
+constexpr int kLastFrame = 172;  // 6880 ms
 constexpr double kTrench = 6.0;  // half width of the main trench
 constexpr double kCrossTrenches[] = {-80.0, 0.0, 80.0};
 constexpr double kCrossHalfWidth = 6.0;
