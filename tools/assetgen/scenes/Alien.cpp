@@ -24,6 +24,7 @@ constexpr int kLastFrame = 500;    // 20000 ms
 constexpr int kTentacles = 9;
 constexpr int kRows = 44;
 constexpr int kSides = 10;
+constexpr int kWebRows = 12;      // tentacle rows the webs between them reach down
 constexpr int kWaveStep = 10;      // frames between vertex keys of the tentacles
 constexpr int kPulseStep = 25;     // and of the body and hood
 
@@ -148,6 +149,47 @@ c4e::SceneDocument BuildAlien() {
       frame.frame = f;
       frame.positions = hoodMesh(10.0 * f / kLastFrame).vertices;
       frame.positions.insert(frame.positions.end(), frame.positions.begin(), frame.positions.end());
+      o.vertexFrames.push_back(std::move(frame));
+    }
+  }
+
+  // Webs of membrane between neighbouring tentacles near their roots, seen
+  // from both sides; their keys follow the tentacles' centre lines.
+  const auto webPositions = [](double t) {
+    std::vector<Vec3> out;
+    for (int side = 0; side < 2; ++side)
+      for (int i = 0; i < kTentacles; ++i) {
+        const TubeFrame a = TentacleFrame(i, t), b = TentacleFrame((i + 1) % kTentacles, t);
+        for (int r = 0; r <= kWebRows; ++r) {
+          out.push_back(a.centre[static_cast<std::size_t>(r)]);
+          out.push_back(b.centre[static_cast<std::size_t>(r)]);
+        }
+      }
+    return out;
+  };
+  Mesh webs;
+  webs.vertices = webPositions(0.0);
+  const int perWeb = 2 * (kWebRows + 1);
+  for (int side = 0; side < 2; ++side)
+    for (int i = 0; i < kTentacles; ++i) {
+      const int base = (side * kTentacles + i) * perWeb;
+      for (int r = 0; r < kWebRows; ++r) {
+        const std::int32_t a = base + 2 * r, bb = a + 1, c = a + 3, d = a + 2;
+        const Vec3 mid = (webs.vertices[static_cast<std::size_t>(a)] + webs.vertices[static_cast<std::size_t>(c)]) * 0.5;
+        const Vec3 out = Vec3{mid.x, 0, mid.z} * (side == 0 ? 1.0 : -1.0);
+        const double v0 = static_cast<double>(r) / kWebRows, v1 = static_cast<double>(r + 1) / kWebRows;
+        webs.AddQuad(a, bb, c, d, {0, v0}, {1, v0}, {1, v1}, {0, v1}, out);
+      }
+    }
+  const std::uint64_t webUid = b.AddMesh("webs", "membrane", webs, true, {}, body, 1.0);
+  {
+    c4e::PolyObject& o = b.Object(webUid);
+    o.hasVertexAnimation = true;
+    for (int f = 0; f <= kLastFrame; f += kWaveStep) {
+      c4e::VertexFrame frame;
+      frame.frame = f;
+      frame.interpolation = c4e::kLinear;
+      frame.positions = webPositions(static_cast<double>(f) / kLastFrame);
       o.vertexFrames.push_back(std::move(frame));
     }
   }
