@@ -73,7 +73,8 @@ TEST_P(ScenePreviewReference, MatchesTheReferencePicture) {
   EXPECT_LT(mean, 0.7) << Name(m);
 
   const char* buildDir = std::getenv("TESSARY_BUILD_DIR");
-  const std::filesystem::path outDir = std::filesystem::path(buildDir ? buildDir : ".") / "scenes_content";
+  const std::filesystem::path outDir =
+      (buildDir ? std::filesystem::path(buildDir) : std::filesystem::temp_directory_path()) / "scenes_content";
   std::filesystem::create_directories(outDir);
   EXPECT_TRUE(WritePng((outDir / (Name(m) + ".png")).string(), image));
   const std::string reference = "tests/scenes_content/reference/" + Name(m) + ".png";
