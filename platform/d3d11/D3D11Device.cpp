@@ -62,13 +62,17 @@ bool D3D11Device::Setup() {
     return false;
   }
 
-  const std::uint8_t zeros[4 * 6] = {};
+  // 4 x 4 with mips, as a loaded picture is to the shader compiler (see the
+  // warm-up above), all zero.
+  const std::uint8_t zeros[4] = {};
   glCreateTextures(GL_TEXTURE_2D, 1, &zero2D_);
-  glTextureStorage2D(zero2D_, 1, GL_RGBA8, 1, 1);
-  glTextureSubImage2D(zero2D_, 0, 0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, zeros);
+  glTextureStorage2D(zero2D_, 3, GL_RGBA8, 4, 4);
   glCreateTextures(GL_TEXTURE_CUBE_MAP, 1, &zeroCube_);
-  glTextureStorage2D(zeroCube_, 1, GL_RGBA8, 1, 1);
-  glTextureSubImage3D(zeroCube_, 0, 0, 0, 0, 1, 1, 6, GL_RGBA, GL_UNSIGNED_BYTE, zeros);
+  glTextureStorage2D(zeroCube_, 3, GL_RGBA8, 4, 4);
+  for (GLint level = 0; level < 3; ++level) {
+    glClearTexImage(zero2D_, level, GL_RGBA, GL_UNSIGNED_BYTE, zeros);
+    glClearTexImage(zeroCube_, level, GL_RGBA, GL_UNSIGNED_BYTE, zeros);
+  }
 
   glCreateSamplers(1, &defaultSampler_);
   D3D11SamplerState::Translate(DefaultSamplerDesc(), defaultSampler_);
@@ -91,9 +95,7 @@ D3D11Device::~D3D11Device() {
   delete context_;
   for (const PipelineEntry& e : pipelines_) glDeleteProgramPipelines(1, &e.pipeline);
   for (const FramebufferEntry& e : framebuffers_) glDeleteFramebuffers(1, &e.framebuffer);
-  glDeleteFramebuffers(2, warmFramebuffers_);
-  glDeleteTextures(2, warmTargets_);
-  glDeleteTextures(1, &warmDepth_);
+  ReleaseWarmUp();
   glDeleteBuffers(1, &zeroVertices_);
   glDeleteTextures(1, &zero2D_);
   glDeleteTextures(1, &zeroCube_);

@@ -10,16 +10,24 @@
 // Warm-up: shader stages are compiled and linked (separable programs) when
 // they are created. A program pipeline per vertex/geometry/pixel combination
 // is made at its first draw, and a software GL then also compiles a variant of
-// it for every new combination of blend, depth-stencil, target and texture
-// formats (llvmpipe: up to half a second each on a cold shader cache). So
-// CreateInputLayout, which a wrapper calls right after creating its shaders,
-// warms the pipeline of that vertex shader with the geometry and pixel shaders
-// created after it: one small off-screen draw per distinct blend and
-// depth-stencil state that exists by then, with a depth buffer, RGBA32F
-// targets first and then RGBA8, the usual pairings first, within a budget of
-// 750 ms per pipeline. Combinations beyond that (other texture formats, a
-// budget that ran out) compile at their first draw; Mesa keeps compiled
-// variants on disk, so later runs find them.
+// it for every new combination of blend, depth-stencil, target format and, per
+// sampled texture, sampler state, format, cube or 2D, power-of-two sides and
+// mip levels (llvmpipe: up to half a second each on a cold shader cache). So
+// the device warms while the program loads: CreateInputLayout, which a wrapper
+// calls right after creating its shaders, notes the pipeline of that vertex
+// shader with the geometry and pixel shaders created after it, and the
+// samplers created next are taken as the wrapper's own, in slot order. Every
+// kind of texture a shader-resource view shows (format, cube, power-of-two
+// sides, mips) gets a tiny stand-in of the same kind. Pending pipelines and
+// kinds are warmed when the next vertex shader or view is created: one small
+// off-screen draw per texture assignment (every slot the kind a loaded picture
+// has, then each slot in turn every other kind), RGBA32F and RGBA8 targets,
+// and the usual blend/depth pairings (opaque with depth writes or none,
+// blended with read-only depth or none), within a time budget per pipeline.
+// The zero textures for null views are of the loaded pictures' kind (RGBA8,
+// power-of-two, mipped), so that a material without a texture draws with the
+// same variant as one with. Combinations beyond that compile at their first
+// draw; Mesa keeps compiled variants on disk, so later runs find them.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -32,6 +40,7 @@
 #include "platform/d3d11/GlState.h"
 #include "platform/d3d11/ShaderCode.h"
 #include "platform/d3d11/UploadRing.h"
+#include "platform/d3d11/D3D11WarmUp.h"
 #include "platform/dxgi/GlContext.h"
 
 namespace d3d11 {
@@ -42,6 +51,8 @@ class D3D11RenderTargetView;
 class D3D11DepthStencilView;
 class D3D11BlendState;
 class D3D11DepthStencilState;
+class D3D11SamplerState;
+class D3D11ShaderResourceView;
 struct ShaderStage;
 
 class D3D11Device final : public ID3D11Device {
@@ -103,7 +114,12 @@ class D3D11Device final : public ID3D11Device {
               const std::vector<std::uint32_t>& strides);
   void NoteState(D3D11BlendState* blend);
   void NoteState(D3D11DepthStencilState* depth);
+  void NoteSampler(const D3D11SamplerState* sampler);
   void ForgetState(const void* state);
+  void NoteTextureView(const D3D11ShaderResourceView& view);
+  void ForgetVertexArray(GLuint vertexArray);
+  // Time the warm-up has spent and its draws, for benchmarks and tests.
+  const WarmUpState& WarmUpStats() const { return warm_; }
 
  private:
   D3D11Device();
@@ -147,9 +163,10 @@ class D3D11Device final : public ID3D11Device {
   const ShaderStage* lastPixel_ = nullptr;
   std::vector<D3D11BlendState*> blendStates_;
   std::vector<D3D11DepthStencilState*> depthStates_;
-  GLuint warmTargets_[2] = {0, 0};
-  GLuint warmDepth_ = 0;
-  GLuint warmFramebuffers_[2] = {0, 0};
+  WarmUpState warm_;
+  void FlushWarmUp();
+  void WarmPipelineNow(WarmPipeline& p);
+  void ReleaseWarmUp();
   GLuint zeroVertices_ = 0;
 };
 

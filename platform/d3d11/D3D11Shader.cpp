@@ -108,6 +108,7 @@ D3D11InputLayout::D3D11InputLayout(D3D11Device* device) : ID3D11InputLayout(kLay
 
 D3D11InputLayout::~D3D11InputLayout() {
   device_->MakeCurrent();
+  device_->ForgetVertexArray(vertexArray);
   device_->DeleteVertexArray(vertexArray);
 }
 

@@ -284,6 +284,7 @@ D3D11SamplerState::D3D11SamplerState(D3D11Device* device, const D3D11_SAMPLER_DE
 
 D3D11SamplerState::~D3D11SamplerState() {
   device_->MakeCurrent();
+  device_->ForgetState(this);
   device_->DeleteSampler(sampler);
 }
 
@@ -294,6 +295,7 @@ HRESULT D3D11SamplerState::Create(D3D11Device* device, const D3D11_SAMPLER_DESC&
   auto* s = new D3D11SamplerState(device, d);
   glCreateSamplers(1, &s->sampler);
   Translate(d, s->sampler);
+  device->NoteSampler(s);
   *out = s;
   return S_OK;
 }
