@@ -5,6 +5,8 @@
 #include <cstring>
 #include <map>
 
+#include "tools/capture/FrameRate.h"
+
 namespace {
 
 constexpr std::int64_t kLastShowMs = 136000;
@@ -36,13 +38,18 @@ std::string Padded(std::int64_t value, int digits) {
 
 const char* CaptureUsage() {
   return "usage: capture [--width W] [--height H] [--fps F] [--out DIR] [--loading]\n"
-         "               (--at T1,T2,... | --from T0 --to T1 [--mp4 FILE])\n"
+         "               (--at T1,T2,... | --from T0 --to T1 [--video FILE.mp4 [--crf Q]])\n"
          "Runs the show headless on a virtual clock from t = 0 at F frames per second\n"
          "(default 60) and writes the chosen frames of the back buffer as PNG into DIR\n"
          "(default ./capture): --at writes at_<ms>.png for each listed millisecond,\n"
          "--from/--to writes seq_000000.png, seq_000001.png, ... for every step in the\n"
-         "range, or with --mp4 encodes them (H.264, even sizes only) with the music from\n"
+         "range, or with --video (alias --mp4) encodes them (H.264 yuv420p at CRF Q,\n"
+         "default 18, even sizes up to 3840 x 2160; AAC 192 kbit/s) with the music from\n"
          "T0 on through ffmpeg; --loading also writes loading.png, the loading frame.\n"
+         "F may be a fraction (60000/1001). Ctrl-C stops early and keeps what is done.\n"
+         "--lead-in-fps L runs the show before the first written frame at L frames per\n"
+         "second instead of F: a quicker start, with effects that add up frame times\n"
+         "possibly a little off a full run.\n"
          "Times are milliseconds of the show, 0 to 136000. Size defaults to 1280 x 720.\n";
 }
 
@@ -61,7 +68,7 @@ bool ParseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
       continue;
     }
     static const char* const kValued[] = {"--width", "--height", "--fps", "--out",
-                                          "--at",    "--from",   "--to",  "--mp4"};
+                                          "--at",    "--from",   "--to",  "--mp4", "--video", "--crf", "--lead-in-fps"};
     if (std::find_if(std::begin(kValued), std::end(kValued),
                      [&](const char* k) { return arg == k; }) == std::end(kValued)) {
       error = "unknown option '" + arg + "'";
@@ -77,17 +84,25 @@ bool ParseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
       if (!ParseIntIn(arg, value, 16, 8192, n, error)) return false;
       (arg == "--width" ? options.width : options.height) = static_cast<int>(n);
     } else if (arg == "--fps") {
+      FrameRate rate;
+      if (!ParseFrameRate(value, rate, error)) return false;
+      options.fps = static_cast<int>(rate.num);
+      options.fpsDen = static_cast<int>(rate.den);
+    } else if (arg == "--lead-in-fps") {
       if (!ParseIntIn(arg, value, 1, 1000, n, error)) return false;
-      options.fps = static_cast<int>(n);
+      options.leadInFps = static_cast<int>(n);
+    } else if (arg == "--crf") {
+      if (!ParseIntIn(arg, value, 0, 51, n, error)) return false;
+      options.crf = static_cast<int>(n);
     } else if (arg == "--out") {
       if (value.empty()) {
         error = "--out needs a folder";
         return false;
       }
       options.outDir = value;
-    } else if (arg == "--mp4") {
+    } else if (arg == "--mp4" || arg == "--video") {
       if (value.empty()) {
-        error = "--mp4 needs a file name";
+        error = arg + " needs a file name";
         return false;
       }
       options.mp4 = value;
@@ -131,6 +146,10 @@ bool ParseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
     error = "--mp4 needs an even width and height";
     return false;
   }
+  if (!options.mp4.empty() && (options.width > 3840 || options.height > 2160)) {
+    error = "a video is at most 3840 x 2160";
+    return false;
+  }
   if (!options.range && options.at.empty() && !options.loading) {
     error = "nothing to capture: give --at, --from/--to or --loading";
     return false;
@@ -142,17 +161,17 @@ std::vector<CaptureFrame> BuildCaptureSchedule(const CaptureOptions& options) {
   // Keyed by the clock in microseconds, so a requested time that falls on the
   // step grid is one frame, not two.
   std::map<std::int64_t, CaptureFrame> frames;
-  const std::int64_t fps = options.fps;
+  const FrameRate rate{options.fps, options.fpsDen};
   std::int64_t lastUs = 0;
   for (std::int64_t t : options.at) lastUs = std::max(lastUs, t * 1000);
   if (options.range) lastUs = std::max(lastUs, options.to * 1000);
   if (options.at.empty() && !options.range) return {};
 
-  for (std::int64_t k = 0;; ++k) {
-    // Rounded to whole microseconds; the show's timer reads whole milliseconds.
-    const std::int64_t us = (k * 1000000 + fps / 2) / fps;
-    if (us > lastUs) break;
-    frames[us] = CaptureFrame{us, false, {}};
+  // Rounded to whole microseconds; the show's timer reads whole milliseconds.
+  // Which frames exist is decided on their exact times.
+  const std::int64_t lastK = LastFrameAtOrBeforeMs(rate, lastUs / 1000);
+  for (std::int64_t k = 0; k <= lastK; ++k) {
+    frames[FrameTimeUs(rate, k)] = CaptureFrame{FrameTimeUs(rate, k), false, {}};
   }
   for (std::int64_t t : options.at) {
     frames[t * 1000] = CaptureFrame{t * 1000, true, "at_" + Padded(t, 6) + ".png"};

@@ -9,13 +9,16 @@
 struct CaptureOptions {
   int width = 1280;
   int height = 720;
-  int fps = 60;                     // the fixed step of the show's clock
+  int fps = 60;                     // the fixed step of the show's clock: fpsDen / fps seconds
+  int fpsDen = 1;                   // --fps N/D (60000/1001)
   std::string outDir = "capture";
   std::vector<std::int64_t> at;     // --at: single frames, in ms
   bool range = false;               // --from/--to: a numbered sequence
   std::int64_t from = 0;
   std::int64_t to = 0;
-  std::string mp4;                  // --mp4: the range as a video with the music
+  std::string mp4;                  // --video (or --mp4): the range as a video with the music
+  int leadInFps = 0;                // --lead-in-fps: the rate before the first written frame (0: F)
+  int crf = 18;                     // --crf: the video's quality, 0 (lossless) to 51
   bool loading = false;             // --loading: also the loading frame
   bool help = false;
 };

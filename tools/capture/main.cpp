@@ -2,9 +2,6 @@
 // of the back buffer as PNG. The same objects as tessary (Timer, KeyState,
 // DemoGraphics) load the same data/ from the working directory; the frames run
 // from t = 0 at a fixed step because each frame depends on the ones before.
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -18,9 +15,11 @@
 #include "tools/capture/BackBufferReader.h"
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/HeadlessWindow.h"
+#include "tools/capture/LeadIn.h"
 #include "tools/capture/PngFile.h"
 #include "tools/capture/ScenePreview.h"
-#include "tools/capture/VideoEncoder.h"
+#include "tools/capture/ExportProgress.h"
+#include "tools/capture/VideoExport.h"
 
 namespace {
 
@@ -28,26 +27,6 @@ namespace {
 // show's timer restarts there, as tessary restarts it after the soundtrack.
 constexpr std::int64_t kLoadClockUs = 0;
 constexpr std::int64_t kMusicStartUs = 10'000'000;
-
-class Progress {
- public:
-  explicit Progress(size_t total) : total_(total), terminal_(isatty(fileno(stderr)) != 0) {}
-  void Show(size_t done, std::int64_t ms, int written) {
-    if (!terminal_) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (done != total_ && now - last_ < std::chrono::milliseconds(100)) return;
-    last_ = now;
-    std::fprintf(stderr, "\rcapture: frame %zu/%zu  t = %lld ms  %d written", done, total_,
-                 static_cast<long long>(ms), written);
-    if (done == total_) std::fputc('\n', stderr);
-    std::fflush(stderr);
-  }
-
- private:
-  size_t total_;
-  bool terminal_;
-  std::chrono::steady_clock::time_point last_{};
-};
 
 bool ReadFrame(DemoGraphics& demo, RgbImage& image) {
   GraphicsDevice* device = demo.graphicsDevice;
@@ -97,24 +76,18 @@ int Run(const CaptureOptions& options) {
   if (status == 0) {
     platform::SetVirtualClockMicroseconds(kMusicStartUs);
     timer.Initialize();
-    const std::vector<CaptureFrame> frames = BuildCaptureSchedule(options);
-    VideoEncoder video;
-    // The sound starts with the first frame of the video, on the step grid.
-    std::int64_t firstWrittenUs = 0;
-    for (const CaptureFrame& frame : frames) {
-      if (frame.write) {
-        firstWrittenUs = frame.clockMicroseconds;
-        break;
-      }
-    }
-    if (!options.mp4.empty() &&
-        !video.Start(options.mp4, options.width, options.height, options.fps, "data/music.mp3", firstWrittenUs)) {
-      std::fprintf(stderr, "capture: cannot start ffmpeg for %s\n", options.mp4.c_str());
+    std::vector<CaptureFrame> frames = BuildCaptureSchedule(options);
+    if (options.leadInFps > 0) ApplyLeadInRate(frames, FrameRate{options.leadInFps, 1});
+    VideoExport video;
+    std::string videoError;
+    if (!options.mp4.empty() && !video.Start(VideoSettingsFor(options), videoError)) {
+      std::fprintf(stderr, "capture: %s\n", videoError.c_str());
       status = 1;
     }
-    Progress progress(status == 0 ? frames.size() : 0);
+    ExportProgress progress(frames);
+    InstallExportStop();
     int written = 0;
-    for (size_t i = 0; status == 0 && i < frames.size(); ++i) {
+    for (size_t i = 0; status == 0 && i < frames.size() && !ExportStopRequested(); ++i) {
       const CaptureFrame& frame = frames[i];
       platform::SetVirtualClockMicroseconds(kMusicStartUs + frame.clockMicroseconds);
       timer.Frame();
@@ -141,6 +114,11 @@ int Run(const CaptureOptions& options) {
       std::fprintf(stderr, "capture: ffmpeg could not write %s\n", options.mp4.c_str());
       status = 1;
     }
+    if (ExportStopRequested() && status == 0) {
+      progress.End();
+      std::fprintf(stderr, "capture: stopped early; the %d frames written are kept\n", written);
+      status = 130;
+    }
   }
 
   demo->Shutdown();
@@ -163,6 +141,10 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::fputs(CaptureUsage(), stdout);
     return 0;
+  }
+  if (std::string error; !options.mp4.empty() && FindFfmpeg(error).empty()) {
+    std::fprintf(stderr, "capture: %s\n", error.c_str());
+    return 1;
   }
   return Run(options);
 }

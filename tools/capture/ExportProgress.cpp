@@ -1,0 +1,66 @@
+#include "tools/capture/ExportProgress.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+volatile sig_atomic_t gStop = 0;
+
+void OnStop(int) { gStop = 1; }
+
+std::string Clock(double seconds) {
+  const long s = static_cast<long>(seconds + 0.5);
+  char text[32];
+  std::snprintf(text, sizeof(text), "%ld:%02ld", s / 60, s % 60);
+  return text;
+}
+
+}  // namespace
+
+std::string ProgressLine(size_t done, size_t total, size_t written, size_t toWrite, double seconds) {
+  const double fps = seconds > 0.0 ? static_cast<double>(done) / seconds : 0.0;
+  const std::string left = fps > 0.0 ? Clock(static_cast<double>(total - done) / fps) : "-:--";
+  char text[160];
+  std::snprintf(text, sizeof(text), "capture: frame %zu/%zu, written %zu/%zu, %.1f fps, %s left", done, total,
+                written, toWrite, fps, left.c_str());
+  return text;
+}
+
+ExportProgress::ExportProgress(const std::vector<CaptureFrame>& frames)
+    : total_(frames.size()), terminal_(isatty(fileno(stderr)) != 0), start_(std::chrono::steady_clock::now()) {
+  for (const CaptureFrame& f : frames) toWrite_ += f.write ? 1 : 0;
+}
+
+void ExportProgress::Show(size_t done, std::int64_t, int written) {
+  if (!terminal_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (done != total_ && now - last_ < std::chrono::milliseconds(100)) return;
+  last_ = now;
+  const double seconds = std::chrono::duration<double>(now - start_).count();
+  // Padded so that a shorter line fully covers the previous one.
+  std::fprintf(stderr, "\r%-78s", ProgressLine(done, total_, static_cast<size_t>(written), toWrite_, seconds).c_str());
+  std::fflush(stderr);
+  shown_ = true;
+  if (done == total_) End();
+}
+
+void ExportProgress::End() {
+  if (shown_) std::fputc('\n', stderr);
+  shown_ = false;
+}
+
+ExportProgress::~ExportProgress() { End(); }
+
+void InstallExportStop() {
+  struct sigaction action {};
+  action.sa_handler = OnStop;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;  // the second one is not caught
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+bool ExportStopRequested() { return gStop != 0; }
