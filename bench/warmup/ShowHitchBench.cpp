@@ -27,6 +27,7 @@
 #include "demo/DemoGraphics.h"
 #include "gfx/GraphicsDevice.h"
 #include "platform/d3d11/D3D11Device.h"
+#include "platform/d3d11/D3D11Shader.h"
 #include "platform/win32/Clock.h"
 #include "tools/capture/HeadlessWindow.h"
 
@@ -103,6 +104,13 @@ int main(int argc, char** argv) {
   const d3d11::WarmUpState& warm = d3d11::D3D11Device::From(demo.graphicsDevice->device)->WarmUpStats();
   const double warmMs = warm.totalMs;
   const unsigned warmDraws = warm.draws;
+  std::string warmLines;
+  for (const d3d11::WarmPipeline& p : warm.pipelines) {
+    char line[256];
+    std::snprintf(line, sizeof line, "  warmed %s/%s: %zu texture assignments, %.0f ms\n",
+                  p.vertex->code.entryPoint.c_str(), p.pixel->code.entryPoint.c_str(), p.warmed.size(), p.spentMs);
+    warmLines += line;
+  }
   timer.Initialize();  // the music starts: elapsed 0
 
   std::vector<Frame> frames;
@@ -123,6 +131,7 @@ int main(int argc, char** argv) {
   std::printf("warmup_hitch_bench: %dx%d, %d frames/s of show time, shader cache off\n", width, height, fps);
   std::printf("loading (DemoGraphics::Initialize, wall clock): %.0f ms, of it warm-up %.0f ms in %u draws\n",
               loadingMs, warmMs, warmDraws);
+  std::printf("%s", warmLines.c_str());
   std::printf("%-10s %7s %10s %10s %10s %7s\n", "span", "frames", "median ms", "max ms", "at ms", "ratio");
   double worst = 0.0;
   for (const Span& span : kSpans) {

@@ -117,6 +117,15 @@ class D3D11Device final : public ID3D11Device {
   void NoteSampler(const D3D11SamplerState* sampler);
   void ForgetState(const void* state);
   void NoteTextureView(const D3D11ShaderResourceView& view);
+  // The warm-up waits, on a device with a swap chain, for its first Present,
+  // so that a loading picture is on screen before the slow part.
+  void NoteSwapChain() { warm_.holding = true; }
+  void NotePresent() { warm_.holding = false; }
+  // Samplers made from now on belong to no pipeline; warms what is pending.
+  void EndWarmUpNotes() {
+    warm_.collecting = false;
+    FlushWarmUp();
+  }
   void ForgetVertexArray(GLuint vertexArray);
   // Time the warm-up has spent and its draws, for benchmarks and tests.
   const WarmUpState& WarmUpStats() const { return warm_; }

@@ -162,7 +162,7 @@ void D3D11Device::NoteTextureView(const D3D11ShaderResourceView& view) {
   for (const WarmTextureKind& k : warm_.kinds)
     if (k.key == key) return FlushWarmUp();
   // A stand-in of the same kind: 4 (a power of two) or 3 texels a side.
-  WarmTextureKind kind{key, 0, true};
+  WarmTextureKind kind{key, 0, true, format->pixelType == GL_FLOAT || format->pixelType == GL_HALF_FLOAT};
   const GLsizei w = key.potWidth ? 4 : 3, h = key.cube ? w : (key.potHeight ? 4 : 3);
   MakeCurrent();
   glCreateTextures(key.cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, 1, &kind.texture);
@@ -188,7 +188,7 @@ void D3D11Device::WarmUp(const shadercode::ShaderCode& vertexCode, GLuint vertex
 }
 
 void D3D11Device::FlushWarmUp() {
-  if (!warm_.pending || warm_.pipelines.empty()) return;
+  if (!warm_.pending || warm_.holding || warm_.pipelines.empty()) return;
   AddZeroKinds(warm_, zero2D_, zeroCube_);
   warm_.pending = false;
   const size_t collectingIndex = warm_.pipelines.size() - 1;
@@ -206,18 +206,22 @@ void D3D11Device::WarmPipelineNow(WarmPipeline& p) {
   if (p.spentMs > kPipelineBudgetMs) return;
   const std::vector<SlotUse> slots = TextureSlots(p);
   // The assignments not drawn yet: every slot of the pictures' kind, then each
-  // slot in turn of every other kind of its dimension.
+  // slot in turn of every other kind of its dimension, float kinds (render
+  // textures, which composition passes and shadow lookups read) before the
+  // other pictures, so that the budget covers them first.
   std::vector<std::vector<std::uint8_t>> assignments;
   std::vector<std::uint8_t> base(slots.size());
   for (size_t s = 0; s < slots.size(); ++s) base[s] = slots[s].cube ? 1 : 0;
   assignments.push_back(base);
-  for (size_t s = 0; s < slots.size(); ++s)
-    for (size_t k = 2; k < warm_.kinds.size(); ++k) {
-      if (warm_.kinds[k].key.cube != slots[s].cube) continue;
-      std::vector<std::uint8_t> a = base;
-      a[s] = std::uint8_t(k);
-      assignments.push_back(a);
-    }
+  for (bool floats : {true, false})
+    for (size_t s = 0; s < slots.size(); ++s)
+      for (size_t k = 2; k < warm_.kinds.size(); ++k) {
+        const WarmTextureKey& key = warm_.kinds[k].key;
+        if (key.cube != slots[s].cube || warm_.kinds[k].floating != floats) continue;
+        std::vector<std::uint8_t> a = base;
+        a[s] = std::uint8_t(k);
+        assignments.push_back(a);
+      }
   auto done = [&p](const std::vector<std::uint8_t>& a) {
     return std::find(p.warmed.begin(), p.warmed.end(), a) != p.warmed.end();
   };

@@ -28,6 +28,7 @@ struct WarmTextureKind {
   WarmTextureKey key;
   GLuint texture = 0;  // the stand-in (or the device's zero texture for kind 0 and 1)
   bool owned = false;
+  bool floating = false;  // float texels (render textures)
 };
 
 struct WarmPipeline {
@@ -50,6 +51,7 @@ struct WarmUpState {
   std::vector<WarmTextureKind> kinds;
   bool collecting = false;  // samplers go to the last pipeline
   bool pending = false;     // something new to warm
+  bool holding = false;     // until the first Present
   GLuint targets[2] = {0, 0};
   GLuint depth = 0;
   GLuint framebuffers[2] = {0, 0};
