@@ -104,6 +104,24 @@ TEST_F(WarmUpTest, EveryKindOfTextureIsWarmedWithTheWrappersSampler) {
   EXPECT_GT(warm.draws, 0u);
 }
 
+// On a device with a swap chain nothing is warmed before the first Present
+// (the loading picture comes first); after it the next view warms everything
+// noted meanwhile, the kinds of views made before it included.
+TEST_F(WarmUpTest, WaitsForTheFirstPresentOfASwapChain) {
+  d3d11::D3D11Device& d = *d3d11::D3D11Device::From(device);
+  d.NoteSwapChain();
+  MakeWrapper();
+  Texture(6, 5, 1, DXGI_FORMAT_R32G32B32A32_FLOAT, 0.25f);
+  context->IASetInputLayout(layout);
+  EXPECT_EQ(Stats().draws, 0u);
+  d.NotePresent();
+  Texture(8, 8, 4, DXGI_FORMAT_R8G8B8A8_UNORM, 0.5f);
+  ASSERT_EQ(Stats().pipelines.size(), 1u);
+  EXPECT_GT(Stats().draws, 0u);
+  EXPECT_TRUE(Warmed(Stats().pipelines[0], 0));
+  EXPECT_TRUE(Warmed(Stats().pipelines[0], 2));
+}
+
 TEST_F(WarmUpTest, DrawingAfterTheWarmUpSamplesAsBefore) {
   MakeWrapper();
   ID3D11ShaderResourceView* floats = Texture(6, 5, 1, DXGI_FORMAT_R32G32B32A32_FLOAT, 0.25f);
