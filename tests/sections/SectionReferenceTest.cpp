@@ -110,8 +110,11 @@ TEST(SectionReference, FramesMatchTheirReferences) {
     ASSERT_EQ(reference.width, frame.width);
     ASSERT_EQ(reference.height, frame.height);
     const Difference d = Compare(frame, reference);
-    EXPECT_LE(d.meanAbsolute, 2.0);
-    EXPECT_LE(d.farFraction, 0.01);
+    // The run is deterministic on one rasterizer; the tolerance is for
+    // rounding elsewhere. Tight, because some bounds differ little: the cut at
+    // 1746 changes the picture by about 2 levels on average under the flash.
+    EXPECT_LE(d.meanAbsolute, 0.5);
+    EXPECT_LE(d.farFraction, 0.002);
   }
 }
 
