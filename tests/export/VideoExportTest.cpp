@@ -147,110 +147,89 @@ double OnsetMs(const std::vector<float>& samples) {
   return static_cast<double>(onset * kWindow) * 1000.0 / 44100.0;
 }
 
-class ShortExport : public ::testing::Test {
- protected:
-  // 44400 to 45400 ms at 60000/1001: frames 2662 (44411.4 ms) to 2721, 60 in all.
-  static constexpr std::int64_t kFirstFrame = 2662;
-  static constexpr int kFrames = 60;
+// 44400 to 45400 ms at 60000/1001: frames 2662 (44411.4 ms) to 2721, 60 in all.
+// One export, read back three ways.
+TEST(ShortExport, IsWhatWasAskedForAndSoundsWithThePicture) {
+  if (std::system("ffprobe -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no ffprobe";
+  constexpr std::int64_t kFirstFrame = 2662;
+  constexpr int kFrames = 60;
+  const fs::path scratch = Scratch("short");
+  const fs::path video = scratch / "flash at 44900.mp4";  // a name with spaces goes through as it is
+  const ToolRun run = RunCommand(Capture("--width 320 --height 180 --fps 60000/1001 --from 44400 --to 45400 "
+                                         "--lead-in-fps 2 --video '" + video.string() + "' --out '" +
+                                         scratch.string() + "'"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_FALSE(fs::exists(scratch / "seq_000000.png"));  // the frames went into the video
 
-  static void SetUpTestSuite() {
-    if (std::system("ffprobe -version > /dev/null 2>&1") != 0) return;
-    scratch_ = new fs::path(Scratch("short"));
-    video_ = new fs::path(*scratch_ / "flash at 44900.mp4");
-    run_ = new ToolRun(RunCommand(Capture("--width 320 --height 180 --fps 60000/1001 --from 44400 --to 45400 "
-                                          "--lead-in-fps 2 --video '" + video_->string() + "' --out '" +
-                                          scratch_->string() + "'")));
+  {
+    SCOPED_TRACE("frames, size, rate, codecs and duration");
+    const auto v = Probe(video, "v:0");
+    EXPECT_EQ(v.at("codec_name"), "h264");
+    EXPECT_EQ(v.at("pix_fmt"), "yuv420p");
+    EXPECT_EQ(v.at("width"), "320");
+    EXPECT_EQ(v.at("height"), "180");
+    EXPECT_EQ(v.at("r_frame_rate"), "60000/1001");
+    EXPECT_EQ(v.at("nb_frames"), std::to_string(kFrames));
+    EXPECT_NEAR(Number(v, "start_time"), 0.0, 1e-6);
+    EXPECT_NEAR(Number(v, "duration"), kFrames * 1001.0 / 60000.0, 1e-3);
+
+    const auto a = Probe(video, "a:0");
+    EXPECT_EQ(a.at("codec_name"), "aac");
+    EXPECT_EQ(a.at("sample_rate"), "44100");
+    EXPECT_EQ(a.at("channels"), "2");
+    EXPECT_NEAR(Number(a, "bit_rate"), 192000.0, 12000.0);
+    // The priming samples are in the edit list: the sound starts with frame 0.
+    EXPECT_NEAR(Number(a, "start_time"), 0.0, 1e-6);
+    EXPECT_NEAR(Number(a, "duration"), kFrames * 1001.0 / 60000.0, 2e-3);
   }
-  static void TearDownTestSuite() {
-    if (scratch_ != nullptr) fs::remove_all(*scratch_);
-    delete scratch_;
-    delete video_;
-    delete run_;
-  }
-  void SetUp() override {
-    if (run_ == nullptr) GTEST_SKIP() << "no ffprobe";
-    ASSERT_EQ(run_->status, 0) << run_->output;
-  }
 
-  static fs::path* scratch_;
-  static fs::path* video_;
-  static ToolRun* run_;
-};
-
-fs::path* ShortExport::scratch_ = nullptr;
-fs::path* ShortExport::video_ = nullptr;
-ToolRun* ShortExport::run_ = nullptr;
-
-TEST_F(ShortExport, HoldsTheFramesSizeRateAndCodecsAskedFor) {
-  const auto v = Probe(*video_, "v:0");
-  EXPECT_EQ(v.at("codec_name"), "h264");
-  EXPECT_EQ(v.at("pix_fmt"), "yuv420p");
-  EXPECT_EQ(v.at("width"), "320");
-  EXPECT_EQ(v.at("height"), "180");
-  EXPECT_EQ(v.at("r_frame_rate"), "60000/1001");
-  EXPECT_EQ(v.at("nb_frames"), std::to_string(kFrames));
-  EXPECT_NEAR(Number(v, "start_time"), 0.0, 1e-6);
-  EXPECT_NEAR(Number(v, "duration"), kFrames * 1001.0 / 60000.0, 1e-3);
-
-  const auto a = Probe(*video_, "a:0");
-  EXPECT_EQ(a.at("codec_name"), "aac");
-  EXPECT_EQ(a.at("sample_rate"), "44100");
-  EXPECT_EQ(a.at("channels"), "2");
-  EXPECT_NEAR(Number(a, "bit_rate"), 192000.0, 12000.0);
-  // The priming samples are in the edit list: the sound starts with frame 0.
-  EXPECT_NEAR(Number(a, "start_time"), 0.0, 1e-6);
-  EXPECT_NEAR(Number(a, "duration"), kFrames * 1001.0 / 60000.0, 2e-3);
-
-  EXPECT_FALSE(fs::exists(*scratch_ / "seq_000000.png"));  // the frames went into the video
-}
-
-TEST_F(ShortExport, TheFlashAndTheHitAreAtMostOneFrameApart) {
-  const std::vector<double> brightness = FrameBrightness(*video_, *scratch_, 320, 180);
-  ASSERT_EQ(brightness.size(), static_cast<size_t>(kFrames));
-  // The flash: the one frame that turns white after a darker one.
-  int flash = -1;
-  for (int i = 1; i < kFrames; ++i) {
-    if (brightness[i] > 200.0 && brightness[i - 1] < 150.0) flash = i;
-  }
-  ASSERT_GE(flash, 0) << "no white flash in the export";
-  const double flashMs = static_cast<double>(FrameTimeUs(kNtsc, kFirstFrame + flash)) / 1000.0;
-  EXPECT_GE(flashMs, 44900.0);  // the first frame of the show at or after 44900
-  EXPECT_LT(flashMs, 44900.0 + kFrameMs);
-
-  const std::vector<float> sound = DecodedSound(*video_, *scratch_);
-  const double onsetMs = static_cast<double>(FrameTimeUs(kNtsc, kFirstFrame)) / 1000.0 + OnsetMs(sound);
-  EXPECT_LE(std::abs(onsetMs - flashMs), kFrameMs) << "flash at " << flashMs << " ms, hit at " << onsetMs << " ms";
-}
-
-TEST_F(ShortExport, SoundIsTheSoundtrackFromTheFirstFrameOn) {
-  // The decoded AAC against the decoded MP3 from the first frame's sample:
-  // the best match is at no shift, so neither the MP3's nor the AAC encoder's
-  // delay moved the sound.
-  SoundtrackPcm soundtrack;
-  std::string error;
-  ASSERT_TRUE(soundtrack.Load("data/music.mp3", error)) << error;
-  const std::int64_t first = FrameStartSample(kNtsc, kFirstFrame, 44100);
-  constexpr int kSpan = 16384;
-  constexpr int kMaxLag = 2048;
-  std::vector<float> source;
-  soundtrack.Interleaved(first, kSpan + 2 * kMaxLag, source);
-  const std::vector<float> sound = DecodedSound(*video_, *scratch_);
-  ASSERT_GE(sound.size(), static_cast<size_t>(kSpan + 2 * kMaxLag));
-  int bestLag = 0;
-  double best = -1e300;
-  for (int lag = -kMaxLag; lag <= kMaxLag; ++lag) {
-    // sound[i] against source[i + lag]
-    double sum = 0.0;
-    for (int i = kMaxLag; i < kMaxLag + kSpan; ++i) {
-      const size_t s = static_cast<size_t>(i + lag) * 2;
-      sum += static_cast<double>(sound[static_cast<size_t>(i)]) * 0.5 * (source[s] + source[s + 1]);
+  const std::vector<float> sound = DecodedSound(video, scratch);
+  {
+    SCOPED_TRACE("the white flash and the music's hit at most one frame apart");
+    const std::vector<double> brightness = FrameBrightness(video, scratch, 320, 180);
+    ASSERT_EQ(brightness.size(), static_cast<size_t>(kFrames));
+    // The flash: the frame that turns white after a darker one.
+    int flash = -1;
+    for (int i = 1; i < kFrames; ++i) {
+      if (brightness[i] > 200.0 && brightness[i - 1] < 150.0) flash = i;
     }
-    if (sum > best) {
-      best = sum;
-      bestLag = lag;
-    }
+    ASSERT_GE(flash, 0) << "no white flash in the export";
+    const double flashMs = static_cast<double>(FrameTimeUs(kNtsc, kFirstFrame + flash)) / 1000.0;
+    EXPECT_GE(flashMs, 44900.0);  // the first frame of the show at or after 44900
+    EXPECT_LT(flashMs, 44900.0 + kFrameMs);
+    const double onsetMs = static_cast<double>(FrameTimeUs(kNtsc, kFirstFrame)) / 1000.0 + OnsetMs(sound);
+    EXPECT_LE(std::abs(onsetMs - flashMs), kFrameMs) << "flash at " << flashMs << " ms, hit at " << onsetMs << " ms";
   }
-  EXPECT_LE(std::abs(bestLag), 1) << "the exported sound is shifted by " << bestLag << " samples";
+  {
+    SCOPED_TRACE("the sound is the soundtrack from the first frame's sample on");
+    // The decoded AAC against the decoded MP3: the best match is at no shift,
+    // so neither the MP3's nor the AAC encoder's delay moved the sound.
+    SoundtrackPcm soundtrack;
+    std::string error;
+    ASSERT_TRUE(soundtrack.Load("data/music.mp3", error)) << error;
+    const std::int64_t first = FrameStartSample(kNtsc, kFirstFrame, 44100);
+    constexpr int kSpan = 16384;
+    constexpr int kMaxLag = 2048;
+    std::vector<float> source;
+    soundtrack.Interleaved(first, kSpan + 2 * kMaxLag, source);
+    ASSERT_GE(sound.size(), static_cast<size_t>(kSpan + 2 * kMaxLag));
+    int bestLag = 0;
+    double best = -1e300;
+    for (int lag = -kMaxLag; lag <= kMaxLag; ++lag) {
+      // sound[i] against source[i + lag]
+      double sum = 0.0;
+      for (int i = kMaxLag; i < kMaxLag + kSpan; ++i) {
+        const size_t s = static_cast<size_t>(i + lag) * 2;
+        sum += static_cast<double>(sound[static_cast<size_t>(i)]) * 0.5 * (source[s] + source[s + 1]);
+      }
+      if (sum > best) {
+        best = sum;
+        bestLag = lag;
+      }
+    }
+    EXPECT_LE(std::abs(bestLag), 1) << "the exported sound is shifted by " << bestLag << " samples";
+  }
+  fs::remove_all(scratch);
 }
 
 TEST(PngSequenceExport, IsTheSameOnEveryRun) {
