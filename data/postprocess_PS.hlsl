@@ -231,7 +231,7 @@ float4 Downsample(PixelInput input)
     float3 c = sum.rgb / 16.0f;
     float l = dot(c, kLuma);
     float knee = smoothstep(0.3f, 0.9f, l);
-    return float4(c * (1.0f + 0.8f * knee), knee);
+    return float4(c * (1.0f + 0.5f * knee), knee);
 }
 
 float4 Streaks(PixelInput input)
@@ -244,10 +244,10 @@ float4 Streaks(PixelInput input)
     {
         float k = (float)i / 12.0f;
         float w = 1.0f - k * 0.85f;
-        sum += Fetch(0.5f + toCentre * (1.0f - 0.09f * k)).rgb * w;
+        sum += Fetch(0.5f + toCentre * (1.0f - 0.06f * k)).rgb * w;
         total += w;
     }
-    return float4(base.rgb + sum / total * 0.55f, 1.0f);
+    return float4(base.rgb + sum / total * 0.3f, 1.0f);
 }
 
 float4 NeonTint(PixelInput input)
@@ -259,8 +259,8 @@ float4 NeonTint(PixelInput input)
     float2 px = float2(abs(ddx(input.uv.x)), abs(ddy(input.uv.y))) * 2.0f;
     float3 halo = Fetch(input.uv + px).rgb + Fetch(input.uv - px).rgb +
                   Fetch(input.uv + float2(px.x, -px.y)).rgb + Fetch(input.uv + float2(-px.x, px.y)).rgb;
-    float3 c = Fetch(input.uv).rgb + halo * 0.1f;
-    return float4(c * tint * 1.1f, 1.0f);
+    float3 c = Fetch(input.uv).rgb + halo * 0.06f;
+    return float4(c * tint, 1.0f);
 }
 
 float4 PostProcess_PS(PixelInput input) : SV_TARGET
