@@ -1,31 +1,34 @@
 // Frames per second of a video export: the show rendered on the headless
 // device, read back and encoded by ffmpeg with its sound, at 1280 x 720 and
-// 1920 x 1080. Each measurement runs the tool twice over ranges of the blob
-// section that differ by kExtraFrames exported frames (the same lead-in and
-// start-up), so the difference in wall time is the cost of those frames
-// alone: loading the show and running up to the range cancel out.
+// 1920 x 1080, over two seconds of the blob section (120 frames). The figure
+// is the tool's own closing line: the time from the end of the lead-in to the
+// finished file, so loading the show and running up to the range stay out.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
-#include <chrono>
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 namespace {
 
-constexpr int kExtraFrames = 60;  // one second at 60 per second
-
-double RunExport(int width, int height, int toMs, const std::string& video) {
+// The tool's closing line's figure ("... (2.50 fps)"), or -1.
+double RunExport(int width, int height, const std::string& video) {
   const std::string command = "cd '" TESSARY_SOURCE_DIR "' && '" TESSARY_CAPTURE_BINARY "' --width " +
                               std::to_string(width) + " --height " + std::to_string(height) +
-                              " --from 44000 --to " + std::to_string(toMs) + " --lead-in-fps 2 --video '" + video +
-                              "' > /dev/null 2>&1";
-  const auto start = std::chrono::steady_clock::now();
-  const int status = std::system(command.c_str());
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return status == 0 ? seconds : -1.0;
+                              " --from 44000 --to 45984 --lead-in-fps 2 --video '" + video + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return -1.0;
+  std::string output;
+  std::array<char, 4096> buffer{};
+  size_t n = 0;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
+  if (pclose(pipe) != 0) return -1.0;
+  const size_t open = output.rfind(" s (");
+  return open == std::string::npos ? -1.0 : std::atof(output.c_str() + open + 4);
 }
 
 void BM_ExportFramesPerSecond(benchmark::State& state) {
@@ -36,14 +39,12 @@ void BM_ExportFramesPerSecond(benchmark::State& state) {
           .string();
   double fps = 0.0;
   for (auto _ : state) {
-    const double shortRun = RunExport(width, height, 44500, video);
-    const double longRun = RunExport(width, height, 44500 + kExtraFrames * 1000 / 60, video);
-    if (shortRun < 0.0 || longRun < 0.0) {
+    fps = RunExport(width, height, video);
+    if (fps <= 0.0) {
       state.SkipWithError("the capture tool failed");
       break;
     }
-    state.SetIterationTime(longRun - shortRun);
-    fps = kExtraFrames / (longRun - shortRun);
+    state.SetIterationTime(120.0 / fps);
   }
   std::filesystem::remove(video);
   state.counters["export_fps"] = fps;

@@ -143,6 +143,7 @@ TEST(ExportProgress, LineShowsFramesSpeedAndTimeLeft) {
             "capture: frame 300/900, written 100/400, 30.0 fps, 0:20 left");
   EXPECT_EQ(ProgressLine(0, 900, 0, 400, 0.0), "capture: frame 0/900, written 0/400, 0.0 fps, -:-- left");
   EXPECT_EQ(ProgressLine(10, 8160, 10, 8160, 1.0), "capture: frame 10/8160, written 10/8160, 10.0 fps, 13:35 left");
+  EXPECT_EQ(SummaryLine(120, 48.0), "capture: 120 frames written in 48.0 s (2.50 fps)");
 }
 
 }  // namespace

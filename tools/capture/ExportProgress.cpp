@@ -29,14 +29,26 @@ std::string ProgressLine(size_t done, size_t total, size_t written, size_t toWri
   return text;
 }
 
+std::string SummaryLine(int written, double seconds) {
+  char text[120];
+  std::snprintf(text, sizeof(text), "capture: %d frames written in %.1f s (%.2f fps)", written, seconds,
+                seconds > 0.0 ? written / seconds : 0.0);
+  return text;
+}
+
 ExportProgress::ExportProgress(const std::vector<CaptureFrame>& frames)
-    : total_(frames.size()), terminal_(isatty(fileno(stderr)) != 0), start_(std::chrono::steady_clock::now()) {
+    : total_(frames.size()),
+      terminal_(isatty(fileno(stderr)) != 0),
+      start_(std::chrono::steady_clock::now()),
+      rangeStart_(start_) {
   for (const CaptureFrame& f : frames) toWrite_ += f.write ? 1 : 0;
 }
 
 void ExportProgress::Show(size_t done, std::int64_t, int written) {
-  if (!terminal_) return;
   const auto now = std::chrono::steady_clock::now();
+  if (written == 0) rangeStart_ = now;
+  written_ = written;
+  if (!terminal_) return;
   if (done != total_ && now - last_ < std::chrono::milliseconds(100)) return;
   last_ = now;
   const double seconds = std::chrono::duration<double>(now - start_).count();
@@ -52,7 +64,12 @@ void ExportProgress::End() {
   shown_ = false;
 }
 
-ExportProgress::~ExportProgress() { End(); }
+ExportProgress::~ExportProgress() {
+  End();
+  if (written_ == 0) return;
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - rangeStart_).count();
+  std::fprintf(stderr, "%s\n", SummaryLine(written_, seconds).c_str());
+}
 
 void InstallExportStop() {
   struct sigaction action {};

@@ -2,6 +2,8 @@
 // terminal: frames run and to run (the show runs from t = 0, so the frames
 // before a range count too), frames written, speed, and the time left at that
 // speed. Redrawn at most ten times a second; the line ends when the tool does.
+// At the end, on any stream, one line says how fast the written frames went:
+// from the end of the lead-in to the end (a video's encoder flush included).
 #pragma once
 
 #include <chrono>
@@ -14,6 +16,7 @@
 
 // The progress line's text, apart so that its figures can be checked.
 std::string ProgressLine(size_t done, size_t total, size_t written, size_t toWrite, double seconds);
+std::string SummaryLine(int written, double seconds);
 
 class ExportProgress {
  public:
@@ -30,6 +33,8 @@ class ExportProgress {
   bool shown_ = false;
   std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point last_{};
+  std::chrono::steady_clock::time_point rangeStart_;
+  int written_ = 0;
 };
 
 // Ctrl-C (and SIGTERM) from here on only ask the tool to stop: the frame loop
