@@ -110,7 +110,7 @@ class D3D11Device final : public ID3D11Device {
   // The warm-up bookkeeping (see above).
   void NoteShaderCreated(const ShaderStage* stage);
   void ForgetShaderNote(const ShaderStage* stage);
-  void WarmUp(const shadercode::ShaderCode& vertexCode, GLuint vertexArray, std::uint32_t slotMask,
+  void WarmUp(const shadercode::ShaderCode& vertexCode, D3D11InputLayout* layout,
               const std::vector<std::uint32_t>& strides);
   void NoteState(D3D11BlendState* blend);
   void NoteState(D3D11DepthStencilState* depth);
@@ -126,7 +126,7 @@ class D3D11Device final : public ID3D11Device {
     warm_.collecting = false;
     FlushWarmUp();
   }
-  void ForgetVertexArray(GLuint vertexArray);
+  void ForgetLayout(const D3D11InputLayout* layout);
   // Time the warm-up has spent and its draws, for benchmarks and tests.
   const WarmUpState& WarmUpStats() const { return warm_; }
 

@@ -108,7 +108,7 @@ D3D11InputLayout::D3D11InputLayout(D3D11Device* device) : ID3D11InputLayout(kLay
 
 D3D11InputLayout::~D3D11InputLayout() {
   device_->MakeCurrent();
-  device_->ForgetVertexArray(vertexArray);
+  device_->ForgetLayout(this);
   device_->DeleteVertexArray(vertexArray);
 }
 
@@ -186,7 +186,7 @@ HRESULT D3D11InputLayout::Create(D3D11Device* device, const D3D11_INPUT_ELEMENT_
       glVertexArrayBindingDivisor(vao, slot, divisor);
     }
   }
-  device->WarmUp(code, vao, layout->slotMask, strides);
+  device->WarmUp(code, layout, strides);
   *out = layout;
   return S_OK;
 }

@@ -126,8 +126,8 @@ void D3D11Device::ForgetShaderNote(const ShaderStage* stage) {
   warm_.pipelines.erase(std::remove_if(warm_.pipelines.begin(), warm_.pipelines.end(), uses), warm_.pipelines.end());
 }
 
-void D3D11Device::ForgetVertexArray(GLuint vertexArray) {
-  auto uses = [vertexArray](const WarmPipeline& p) { return p.vertexArray == vertexArray; };
+void D3D11Device::ForgetLayout(const D3D11InputLayout* layout) {
+  auto uses = [layout](const WarmPipeline& p) { return p.layout == layout; };
   warm_.pipelines.erase(std::remove_if(warm_.pipelines.begin(), warm_.pipelines.end(), uses), warm_.pipelines.end());
 }
 
@@ -172,15 +172,15 @@ void D3D11Device::NoteTextureView(const D3D11ShaderResourceView& view) {
   FlushWarmUp();
 }
 
-void D3D11Device::WarmUp(const shadercode::ShaderCode& vertexCode, GLuint vertexArray, std::uint32_t slotMask,
+void D3D11Device::WarmUp(const shadercode::ShaderCode& vertexCode, D3D11InputLayout* layout,
                          const std::vector<std::uint32_t>& strides) {
   if (!lastVertex_ || !lastPixel_ || lastVertex_->code.glsl != vertexCode.glsl) return;
   WarmPipeline p;
   p.vertex = lastVertex_;
   p.geometry = lastGeometry_;
   p.pixel = lastPixel_;
-  p.vertexArray = vertexArray;
-  p.slotMask = slotMask;
+  p.layout = layout;
+  p.slotMask = layout->slotMask;
   p.strides = strides;
   warm_.pipelines.push_back(std::move(p));
   warm_.collecting = true;
@@ -245,10 +245,13 @@ void D3D11Device::WarmPipelineNow(WarmPipeline& p) {
   GlState& gl = state_;
   const ShaderStage* stages[3] = {p.vertex, p.geometry, p.pixel};
   gl.BindPipeline(Pipeline(p.vertex, p.geometry, p.pixel));
-  gl.BindVertexArray(p.vertexArray);
+  const GLuint vertexArray = p.layout->vertexArray;
+  gl.BindVertexArray(vertexArray);
   for (std::uint32_t mask = p.slotMask; mask; mask &= mask - 1) {
     const int slot = __builtin_ctz(mask);
-    glVertexArrayVertexBuffer(p.vertexArray, GLuint(slot), zeroVertices_, 0, GLsizei(p.strides[slot]));
+    glVertexArrayVertexBuffer(vertexArray, GLuint(slot), zeroVertices_, 0, GLsizei(p.strides[slot]));
+    // The layout may have drawn already: its next draw binds its buffers again.
+    p.layout->bindings[slot] = D3D11InputLayout::Binding{};
   }
   for (const ShaderStage* s : stages) {
     if (!s) continue;

@@ -12,6 +12,7 @@ namespace d3d11 {
 
 struct ShaderStage;
 class D3D11SamplerState;
+class D3D11InputLayout;
 
 // What a software GL (llvmpipe) compiles into a shader variant about a bound
 // texture: its format, cube or 2D, whether each side is a power of two and
@@ -35,7 +36,7 @@ struct WarmPipeline {
   const ShaderStage* vertex = nullptr;
   const ShaderStage* geometry = nullptr;
   const ShaderStage* pixel = nullptr;
-  GLuint vertexArray = 0;  // the input layout's
+  D3D11InputLayout* layout = nullptr;  // not referenced: it tells its destruction
   std::uint32_t slotMask = 0;
   std::vector<std::uint32_t> strides;
   // Samplers created after the layout and before the next vertex shader: the

@@ -145,4 +145,33 @@ TEST_F(WarmUpTest, DrawingAfterTheWarmUpSamplesAsBefore) {
   }
 }
 
+// A warm-up after a layout has drawn (a view of a new kind made later) points
+// the layout's vertex slots at zeros; its next draw with the same buffer must
+// bind the buffer again, or its triangle collapses to a point.
+TEST_F(WarmUpTest, ALayoutThatDrewBeforeAWarmUpDrawsItsOwnVertices) {
+  MakeWrapper();
+  ID3D11ShaderResourceView* floats = Texture(6, 5, 1, DXGI_FORMAT_R32G32B32A32_FLOAT, 0.25f);
+  Target& target = MakeTarget(4, 4);
+  Bind(target);
+  SetVertices({{{-1, -1, 0, 0, 0, 0, 0}}, {{-1, 3, 0, 0, 0, 0, 0}}, {{3, -1, 0, 0, 0, 0, 0}}});
+  context->VSSetShader(vertexShader, nullptr, 0);
+  context->PSSetShader(pixelShader, nullptr, 0);
+  context->IASetInputLayout(layout);
+  context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+  context->PSSetSamplers(0, 1, &sampler);
+  context->PSSetShaderResources(0, 1, &floats);
+  const float black[4] = {0, 0, 0, 0};
+  for (bool warmBetween : {false, true}) {
+    const std::uint32_t before = Stats().draws;
+    if (warmBetween) {
+      Texture(6, 8, 1, DXGI_FORMAT_R8G8B8A8_UNORM, 0.5f);
+      ASSERT_GT(Stats().draws, before);
+    }
+    context->ClearRenderTargetView(target.view, black);
+    context->Draw(3, 0);
+    for (const Float4& texel : ReadFloat4(target.texture))
+      ASSERT_EQ(texel, (Float4{0.25f, 0.25f, 0.25f, 0.25f})) << (warmBetween ? "after a warm-up" : "before");
+  }
+}
+
 }  // namespace
