@@ -70,6 +70,18 @@ class WarmUpTest : public DeviceTest {
     if (view) owned.push_back(view);
     return view;
   }
+  // A 4 x 4 float target covered by one triangle of the wrapper's pipeline.
+  Target& DrawIntoTarget() {
+    Target& target = MakeTarget(4, 4);
+    Bind(target);
+    SetVertices({{{-1, -1, 0, 0, 0, 0, 0}}, {{-1, 3, 0, 0, 0, 0, 0}}, {{3, -1, 0, 0, 0, 0, 0}}});
+    context->VSSetShader(vertexShader, nullptr, 0);
+    context->PSSetShader(pixelShader, nullptr, 0);
+    context->IASetInputLayout(layout);
+    context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    context->PSSetSamplers(0, 1, &sampler);
+    return target;
+  }
   const d3d11::WarmUpState& Stats() { return d3d11::D3D11Device::From(device)->WarmUpStats(); }
 
   ID3D11VertexShader* vertexShader = nullptr;
@@ -125,14 +137,7 @@ TEST_F(WarmUpTest, WaitsForTheFirstPresentOfASwapChain) {
 TEST_F(WarmUpTest, DrawingAfterTheWarmUpSamplesAsBefore) {
   MakeWrapper();
   ID3D11ShaderResourceView* floats = Texture(6, 5, 1, DXGI_FORMAT_R32G32B32A32_FLOAT, 0.25f);
-  Target& target = MakeTarget(4, 4);
-  Bind(target);
-  SetVertices({{{-1, -1, 0, 0, 0, 0, 0}}, {{-1, 3, 0, 0, 0, 0, 0}}, {{3, -1, 0, 0, 0, 0, 0}}});
-  context->VSSetShader(vertexShader, nullptr, 0);
-  context->PSSetShader(pixelShader, nullptr, 0);
-  context->IASetInputLayout(layout);
-  context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-  context->PSSetSamplers(0, 1, &sampler);
+  Target& target = DrawIntoTarget();
   struct Case {
     ID3D11ShaderResourceView* view;
     float expected;
@@ -151,14 +156,7 @@ TEST_F(WarmUpTest, DrawingAfterTheWarmUpSamplesAsBefore) {
 TEST_F(WarmUpTest, ALayoutThatDrewBeforeAWarmUpDrawsItsOwnVertices) {
   MakeWrapper();
   ID3D11ShaderResourceView* floats = Texture(6, 5, 1, DXGI_FORMAT_R32G32B32A32_FLOAT, 0.25f);
-  Target& target = MakeTarget(4, 4);
-  Bind(target);
-  SetVertices({{{-1, -1, 0, 0, 0, 0, 0}}, {{-1, 3, 0, 0, 0, 0, 0}}, {{3, -1, 0, 0, 0, 0, 0}}});
-  context->VSSetShader(vertexShader, nullptr, 0);
-  context->PSSetShader(pixelShader, nullptr, 0);
-  context->IASetInputLayout(layout);
-  context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-  context->PSSetSamplers(0, 1, &sampler);
+  Target& target = DrawIntoTarget();
   context->PSSetShaderResources(0, 1, &floats);
   const float black[4] = {0, 0, 0, 0};
   for (bool warmBetween : {false, true}) {
