@@ -161,6 +161,7 @@ void D3D11Device::NoteTextureView(const D3D11ShaderResourceView& view) {
                      mips > 1};
   for (const WarmTextureKind& k : warm_.kinds)
     if (k.key == key) return FlushWarmUp();
+  if (warm_.kinds.size() > 255) return FlushWarmUp();  // assignments name kinds in a byte
   // A stand-in of the same kind: 4 (a power of two) or 3 texels a side.
   WarmTextureKind kind{key, 0, true, format->pixelType == GL_FLOAT || format->pixelType == GL_HALF_FLOAT};
   const GLsizei w = key.potWidth ? 4 : 3, h = key.cube ? w : (key.potHeight ? 4 : 3);
