@@ -50,11 +50,13 @@ std::vector<PictureFile> DrawAcidSmiley() {
       float ringPhase = (r + wobble) * 9.0f;
       float rings = std::pow(0.5f + 0.5f * std::cos(ringPhase * 2 * kPi), 3.0f);
       float outside = std::exp(-std::max(face, 0.0f) * 3.5f) * (face > 0 ? 1.0f : 0.0f);
-      c += acid(std::fmod(ringPhase * 0.25f + 10.0f, 1.0f)) * (rings * outside * 1.4f);
-      // The face: yellow, lighter in the middle, with a hot rim.
+      c += acid(std::fmod(ringPhase * 0.25f + 10.0f, 1.0f)) * (rings * outside * 0.8f);
+      // The face: a dim yellow, lighter in the middle, with a hot rim. Dim,
+      // because the acid tracer stacks thousands of these additively and a
+      // bright disc sums to a flat yellow blob; the rims and features carry it.
       if (face <= 0) {
         float shade = 0.75f + 0.25f * (1 - r / 0.5f);
-        c = Vec3{1.0f, 0.82f, 0.08f} * shade;
+        c = Vec3{1.0f, 0.82f, 0.08f} * (shade * 0.35f);
       }
       c += Vec3{1.0f, 0.95f, 0.6f} * std::exp(-std::fabs(face) * 60.0f);
       // Eyes and grin: dark cut-outs with neon magenta-to-lime rims.
