@@ -50,7 +50,9 @@ const char* CaptureUsage() {
          "--lead-in-fps L runs the show before the first written frame at L frames per\n"
          "second instead of F: a quicker start, with effects that add up frame times\n"
          "possibly a little off a full run.\n"
-         "Times are milliseconds of the show, 0 to 136000. Size defaults to 1280 x 720.\n";
+         "Times are milliseconds of the show, 0 to 136000. Size defaults to 1280 x 720.\n"
+         "capture --scene NAME --camera K --time MS [--width W] [--height H] [--out FILE]\n"
+         "draws one scene of data/ alone, from camera K at MS of its own clock, to FILE.\n";
 }
 
 bool ParseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options,
