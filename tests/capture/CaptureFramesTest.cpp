@@ -20,6 +20,7 @@
 #include <string>
 
 #include "tools/capture/PngFile.h"
+#include "tests/support/ToolRun.h"
 
 namespace {
 
@@ -27,24 +28,6 @@ namespace fs = std::filesystem;
 
 // The tool built beside this test (its path comes from the build).
 std::string CaptureBinary() { return TESSARY_CAPTURE_BINARY; }
-
-struct ToolRun {
-  int status = -1;
-  std::string output;
-};
-
-// Runs a shell command, collecting what it prints on both streams.
-ToolRun RunCommand(const std::string& command) {
-  ToolRun run;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::array<char, 4096> buffer{};
-  size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 // Runs the tool with `arguments` in `directory`.
 ToolRun RunCapture(const std::string& arguments, const fs::path& directory = fs::current_path()) {

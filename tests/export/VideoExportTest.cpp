@@ -25,6 +25,7 @@
 
 #include "tools/capture/FrameRate.h"
 #include "tools/capture/SoundtrackPcm.h"
+#include "tests/support/ToolRun.h"
 
 extern char** environ;
 
@@ -34,25 +35,6 @@ namespace fs = std::filesystem;
 
 const FrameRate kNtsc{60000, 1001};
 constexpr double kFrameMs = 1001.0 / 60.0;
-
-struct ToolRun {
-  int status = -1;
-  std::string output;
-};
-
-// Runs a shell command (every argument below is ours, quoted), collecting
-// what it prints on both streams.
-ToolRun RunCommand(const std::string& command) {
-  ToolRun run;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::array<char, 4096> buffer{};
-  size_t n = 0;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
 
 std::string Capture(const std::string& arguments) { return "'" TESSARY_CAPTURE_BINARY "' " + arguments; }
 
