@@ -6,24 +6,14 @@ set -u
 tessary=$1 sender=$2 how=$3
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export NO_AT_BRIDGE=1  # no accessibility bus under Xvfb for the dialog's GTK
+export SUPPORT="$(cd "$(dirname "$0")/../support" && pwd)"
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
 xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   "$1" 2>"$4" & pid=$!
-  # Confirm the start-up dialog with Enter. GTK keeps an unmapped leader
-  # window named "tessary" and xdotool matches names without case: only
-  # visible windows count.
-  dialog=""
-  for i in $(seq 1 600); do
-    dialog=$(xdotool search --onlyvisible --class "^tessary$" 2>/dev/null | head -n 1)
-    [ -n "$dialog" ] && break
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ -z "$dialog" ]; then echo "no start-up dialog appeared" >&2; kill -9 $pid 2>/dev/null; wait $pid; exit 90; fi
-  sleep 0.5
-  xdotool key Return
+  source "$SUPPORT/xvfb_dialog.sh"
+  confirm_setup_dialog $pid || { kill -9 $pid 2>/dev/null; wait $pid; exit 90; }
   # Wait for the window (loading may take a while in a sanitizer build).
   for i in $(seq 1 600); do
     win=$(xdotool search --onlyvisible --name "^Tessary$" 2>/dev/null | head -n 1)

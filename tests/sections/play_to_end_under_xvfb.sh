@@ -8,20 +8,13 @@ set -u
 tessary=${1:?usage: play_to_end_under_xvfb.sh TESSARY}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export NO_AT_BRIDGE=1  # no accessibility bus under Xvfb for the dialog's GTK
+export SUPPORT="$(cd "$(dirname "$0")/../support" && pwd)"
 
 xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   start=$(date +%s)
   "$1" & pid=$!
-  dialog=""
-  for i in $(seq 1 600); do
-    dialog=$(xdotool search --onlyvisible --class "^tessary$" 2>/dev/null | head -n 1)
-    [ -n "$dialog" ] && break
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ -z "$dialog" ]; then echo "no start-up dialog appeared" >&2; kill -9 $pid 2>/dev/null; wait $pid; exit 90; fi
-  sleep 0.5
-  xdotool key Return
+  source "$SUPPORT/xvfb_dialog.sh"
+  confirm_setup_dialog $pid || { kill -9 $pid 2>/dev/null; wait $pid; exit 90; }
   # The show plays 136 s after loading; allow loading and a slow first frame.
   for i in $(seq 1 2400); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
   if kill -0 $pid 2>/dev/null; then echo "tessary did not end by itself" >&2; kill -9 $pid; wait $pid; exit 91; fi
