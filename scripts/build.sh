@@ -4,9 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 flavour=${1:-release}
 jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
+# Every test folder, whatever a narrower configure left in the cache.
 case "$flavour" in
-  release) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-  asan) args=(-DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=ON) ;;
+  release) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARY_TEST_DIRS=) ;;
+  asan) args=(-DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=ON -DTESSARY_TEST_DIRS=) ;;
   *) echo "build.sh: unknown flavour '$flavour' (release or asan)" >&2; exit 2 ;;
 esac
 cmake -S . -B "build/$flavour" "${args[@]}" >/dev/null
