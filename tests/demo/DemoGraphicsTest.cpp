@@ -285,6 +285,9 @@ class ShowWithoutContent : public HeadlessShow {
     std::filesystem::remove_all(scratch);
     std::filesystem::create_directories(scratch / "data");
     for (const auto& entry : std::filesystem::directory_iterator(original / "data")) {
+      // Only the build's files: other tests keep scratch folders of their own
+      // in data/ while they run.
+      if (!entry.is_regular_file()) continue;
       const std::string name = entry.path().filename().string();
       if (name != "music.mp3" && leaveOut.count(name) == 0)
         std::filesystem::copy_file(entry.path(), scratch / "data" / name);
