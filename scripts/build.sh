@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 flavour=${1:-release}
-jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
+# TESSARY_JOBS caps the parallelism on a shared machine.
+jobs=${TESSARY_JOBS:-$(nproc)}; [ "$jobs" -gt 8 ] && jobs=8
 # Every test folder, whatever a narrower configure left in the cache.
 case "$flavour" in
   release) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARY_TEST_DIRS=) ;;

@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-jobs=$(nproc); [ "$jobs" -gt 8 ] && jobs=8
+# TESSARY_JOBS caps the parallelism on a shared machine.
+jobs=${TESSARY_JOBS:-$(nproc)}; [ "$jobs" -gt 8 ] && jobs=8
 # Sanitizer settings for every test; leaks inside system libraries are
 # suppressed by name in tests/sanitizer/lsan.supp. The leak checker misreads
 # the GL driver's dynamic thread-local storage unless told not to intercept it.
