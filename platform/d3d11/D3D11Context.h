@@ -112,6 +112,9 @@ class D3D11DeviceContext final : public ID3D11DeviceContext {
   D3D11DepthStencilState* depthStencil_ = nullptr;
   UINT stencilRef_ = 0;
   GLuint framebuffer_ = 0;  // of the recorded targets, once bound
+  // Draws, clears and presents are dropped (D3D11DrawSkip.h); the recorded
+  // state stays dirty and is applied at the next draw that runs.
+  bool drawsSkipped = false;
 
   // Defaults for null state objects.
   D3D11RasterizerState* defaultRasterizer_ = nullptr;

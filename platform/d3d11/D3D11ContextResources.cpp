@@ -42,6 +42,7 @@ GLuint ClearTarget(D3D11DeviceContext& c, const d3d11::D3D11RenderTargetView& vi
 void ID3D11DeviceContext::ClearRenderTargetView(ID3D11RenderTargetView* view, const FLOAT color[4]) {
   if (!view || !color) return;
   D3D11DeviceContext& c = Self(this);
+  if (c.drawsSkipped) return;
   auto& v = *d3d11::D3D11RenderTargetView::From(view);
   c.device_->MakeCurrent();
   GLint drawBuffer = 0;
@@ -58,6 +59,7 @@ void ID3D11DeviceContext::ClearRenderTargetView(ID3D11RenderTargetView* view, co
 void ID3D11DeviceContext::ClearDepthStencilView(ID3D11DepthStencilView* view, UINT flags, FLOAT depth, UINT8 stencil) {
   if (!view) return;
   D3D11DeviceContext& c = Self(this);
+  if (c.drawsSkipped) return;
   auto& v = *d3d11::D3D11DepthStencilView::From(view);
   c.device_->MakeCurrent();
   GLuint fbo = v.clearFramebuffer;

@@ -87,6 +87,7 @@ HRESULT IDXGISwapChain::Present(UINT syncInterval, UINT flags) {
   d3d11::D3D11Device& device = *s.device;
   device.MakeCurrent();
   device.NotePresent();
+  if (device.Context().drawsSkipped) return S_OK;
   dxgi::GlContext& gl = device.Gl();
   int dw = 0, dh = 0;
   if (gl.DrawableSize(&dw, &dh) && dw > 0 && dh > 0) {
