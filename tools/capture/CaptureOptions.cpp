@@ -38,6 +38,7 @@ std::string Padded(std::int64_t value, int digits) {
 
 const char* CaptureUsage() {
   return "usage: capture [--width W] [--height H] [--fps F] [--out DIR] [--loading]\n"
+         "               [--lead-in-fps L | --full-replay]\n"
          "               (--at T1,T2,... | --from T0 --to T1 [--video FILE.mp4 [--crf Q]])\n"
          "Runs the show headless on a virtual clock from t = 0 at F frames per second\n"
          "(default 60) and writes the chosen frames of the back buffer as PNG into DIR\n"
@@ -47,9 +48,11 @@ const char* CaptureUsage() {
          "default 18, even sizes up to 3840 x 2160; AAC 192 kbit/s) with the music from\n"
          "T0 on through ffmpeg; --loading also writes loading.png, the loading frame.\n"
          "F may be a fraction (60000/1001). Ctrl-C stops early and keeps what is done.\n"
+         "The frames that are not written run without drawing (every step of F, so the\n"
+         "written ones are exactly those of a full run); --full-replay draws them all.\n"
          "--lead-in-fps L runs the show before the first written frame at L frames per\n"
-         "second instead of F: a quicker start, with effects that add up frame times\n"
-         "possibly a little off a full run.\n"
+         "second instead of F: a quicker start still, with effects that add up frame\n"
+         "times possibly a little off a full run.\n"
          "Times are milliseconds of the show, 0 to 136000. Size defaults to 1280 x 720.\n"
          "capture --scene NAME --camera K --time MS [--width W] [--height H] [--out FILE]\n"
          "draws one scene of data/ alone, from camera K at MS of its own clock, to FILE.\n";
@@ -67,6 +70,10 @@ bool ParseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
     }
     if (arg == "--loading") {
       options.loading = true;
+      continue;
+    }
+    if (arg == "--full-replay") {
+      options.fullReplay = true;
       continue;
     }
     static const char* const kValued[] = {"--width", "--height", "--fps", "--out",
@@ -138,6 +145,10 @@ bool ParseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
   }
   if (options.range && !options.at.empty()) {
     error = "use either --at or --from/--to";
+    return false;
+  }
+  if (options.fullReplay && options.leadInFps > 0) {
+    error = "--full-replay runs every step of --fps; it does not go with --lead-in-fps";
     return false;
   }
   if (!options.mp4.empty() && !options.range) {

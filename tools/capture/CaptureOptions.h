@@ -20,6 +20,7 @@ struct CaptureOptions {
   int leadInFps = 0;                // --lead-in-fps: the rate before the first written frame (0: F)
   int crf = 18;                     // --crf: the video's quality, 0 (lossless) to 51
   bool loading = false;             // --loading: also the loading frame
+  bool fullReplay = false;          // --full-replay: draw the frames before the range too (a check of the seek)
   bool help = false;
 };
 

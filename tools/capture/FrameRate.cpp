@@ -30,12 +30,6 @@ bool ParseFrameRate(const std::string& text, FrameRate& rate, std::string& error
   return true;
 }
 
-// With num, den <= 1e6 and at most 1000 frames per second over the show's
-// 136 s (and a little more), every product below stays far inside 64 bits.
-std::int64_t FrameTimeUs(const FrameRate& rate, std::int64_t k) {
-  return (2 * k * rate.den * 1000000 + rate.num) / (2 * rate.num);
-}
-
 std::int64_t FirstFrameAtOrAfterMs(const FrameRate& rate, std::int64_t ms) {
   // Smallest k with k * den * 1000 >= ms * num.
   const std::int64_t step = rate.den * 1000;

@@ -8,17 +8,17 @@
 #include <cstdint>
 #include <string>
 
-struct FrameRate {
-  std::int64_t num = 60;  // frames ...
-  std::int64_t den = 1;   // ... per this many seconds
-};
+#include "demo/ShowSeek.h"
+
+// The show's own exact rate: num frames per den seconds.
+using FrameRate = ShowFrameRate;
 
 // "N" or "N/D", a rate from 1 to 1000 frames per second with N and D at most
 // 1000000. False with a one-line reason in `error` otherwise.
 bool ParseFrameRate(const std::string& text, FrameRate& rate, std::string& error);
 
 // Frame k's time rounded to the nearest microsecond (the virtual clock's unit).
-std::int64_t FrameTimeUs(const FrameRate& rate, std::int64_t k);
+inline std::int64_t FrameTimeUs(const FrameRate& rate, std::int64_t k) { return ShowFrameTimeUs(rate, k); }
 
 // The first frame whose exact time is at or after `ms`, and the last one whose
 // exact time is at or before it (so "at most 136000 ms" is decided on the

@@ -2,6 +2,7 @@
 // of the back buffer as PNG. The same objects as tessary (Timer, KeyState,
 // DemoGraphics) load the same data/ from the working directory; the frames run
 // from t = 0 at a fixed step because each frame depends on the ones before.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 #include "app/KeyState.h"
 #include "app/Timer.h"
 #include "demo/DemoGraphics.h"
+#include "demo/ShowSeek.h"
 #include "gfx/GraphicsDevice.h"
 #include "platform/win32/Platform.h"
 #include "platform/win32/Windows.h"
@@ -87,11 +89,23 @@ int Run(const CaptureOptions& options) {
     ExportProgress progress(frames);
     InstallExportStop();
     int written = 0;
-    for (size_t i = 0; status == 0 && i < frames.size() && !ExportStopRequested(); ++i) {
+    size_t i = 0;
+    bool more = true;
+    const auto first = std::find_if(frames.begin(), frames.end(), [](const CaptureFrame& f) { return f.write; });
+    if (status == 0 && !options.fullReplay && options.leadInFps == 0 && first != frames.end()) {
+      // The frames before the first written one are the show's every step of
+      // F before it: run them undrawn in one seek.
+      const ShowSeekResult seek = SeekShow(*demo, timer, kMusicStartUs, FrameRate{options.fps, options.fpsDen},
+                                           first->clockMicroseconds, [&](std::int64_t done) {
+                                             progress.Show(static_cast<size_t>(done), 0, 0);
+                                             return !ExportStopRequested();
+                                           });
+      i = static_cast<size_t>(seek.frames);
+      more = !seek.showOver;
+    }
+    for (; status == 0 && more && i < frames.size() && !ExportStopRequested(); ++i) {
       const CaptureFrame& frame = frames[i];
-      platform::SetVirtualClockMicroseconds(kMusicStartUs + frame.clockMicroseconds);
-      timer.Frame();
-      const bool more = demo->Frame();
+      more = StepShow(*demo, timer, kMusicStartUs, frame.clockMicroseconds, frame.write || options.fullReplay);
       if (frame.write && !options.mp4.empty()) {
         RgbImage image;
         if (!ReadFrame(*demo, image) || !video.WriteFrame(image)) {
@@ -108,7 +122,6 @@ int Run(const CaptureOptions& options) {
         ++written;
       }
       progress.Show(i + 1, timer.elapsedMs, written);
-      if (!more) break;
     }
     if (!options.mp4.empty() && !video.Finish() && status == 0) {
       std::fprintf(stderr, "capture: ffmpeg could not write %s\n", options.mp4.c_str());
