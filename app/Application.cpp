@@ -22,17 +22,19 @@ bool Application::Initialize() {
 
   if (!SetUpWindow()) return false;
 
+  // The audio device opens before the loading and runs on silence meanwhile,
+  // so that a sound server waking up has settled when the music starts. No
+  // result is examined: a machine without sound plays the show silently.
+  BASS_Init(-1, 44100, 0, window, nullptr);
+  const HSTREAM stream = BASS_StreamCreateFile(FALSE, L"data\\music.mp3", 0, 0, BASS_UNICODE);
+
   graphics = new (std::nothrow) DemoGraphics();
   if (graphics == nullptr) return false;
   if (!graphics->Initialize(screenWidth, screenHeight, vsync, fullscreen, window, timer, keys)) return false;
 
-  // The soundtrack starts only after all loading; no result is examined, so a
-  // machine without sound plays the show silently.
-  BASS_Init(-1, 44100, 0, window, nullptr);
-  const HSTREAM stream = BASS_StreamCreateFile(FALSE, L"data\\music.mp3", 0, 0, BASS_UNICODE);
+  // The soundtrack starts only after all loading. From here the clock is the
+  // music as heard: elapsed time 0 is its first frame reaching the listener.
   BASS_ChannelPlay(stream, FALSE);
-
-  // Elapsed time 0 is the moment the music is heard.
   timer->Initialize();
   return true;
 }

@@ -22,6 +22,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils libx11-dev imagemagick ffmpeg
   clang-14 libclang-rt-14-dev
+  # a private sound server for the live-sync test and benchmark
+  pulseaudio pulseaudio-utils libpulse-dev
 )
 
 missing=()

@@ -1,6 +1,13 @@
 // The four calls of the BASS audio library the program makes, over
-// SDL2_mixer (MP3 through libmpg123). Failures are quiet, as the program
-// ignores them: no device or no file means a silent show.
+// SDL2_mixer (MP3 through libmpg123). The program examines no result: when
+// there is no device, no sound server or no playable music file, the calls
+// fail, one line on standard error says why the show plays without sound,
+// and the program's clock stays the performance counter.
+//
+// When the music plays, the stand-in becomes the program's clock: the
+// performance counter then reads the music as it is heard (see AudioClock.h),
+// so elapsed time 0 is the music's first frame reaching the listener and the
+// show stays on the sound, whatever the device does.
 #pragma once
 
 #include "platform/win32/WinTypes.h"
@@ -10,20 +17,24 @@ using HSTREAM = DWORD;
 
 constexpr DWORD BASS_UNICODE = 0x80000000u;
 
-// Opens the default output (device -1) at `frequency` Hz, stereo.
+// Opens the default output (device -1) at `frequency` Hz, stereo, and keeps
+// it running on silence, so that the device has settled by the time the
+// music starts. Call it early, before the slow loading.
 BOOL BASS_Init(int device, DWORD frequency, DWORD flags, HWND window, const void* clsid);
-// Opens a file stream. Only files are supported (not memory), from `offset` 0
-// with `length` 0 (the whole file); with BASS_UNICODE the name is wide. The
-// name goes through the data path rule.
+// Opens a file stream: only files (not memory), from `offset` 0 with `length`
+// 0 (the whole file); with BASS_UNICODE the name is wide. The name goes
+// through the data path rule; the file is read whole into memory (regular
+// files of at most 64 MiB).
 HSTREAM BASS_StreamCreateFile(BOOL memory, const void* file, QWORD offset, QWORD length, DWORD flags);
-// Starts the stream from its beginning and returns once its first sample is
-// leaving the output: the mixer has begun feeding the device and the device's
-// buffer time has been waited out. The caller restarts its clock right after.
+// Starts the stream from its beginning on a buffer boundary, once the
+// device asks for buffers at a steady pace (waiting at most two seconds),
+// and returns once its first frame has been taken by the device. From here
+// the performance counter follows the music; the caller restarts its clock.
 BOOL BASS_ChannelPlay(DWORD handle, BOOL restart);
 BOOL BASS_Free();
 
-namespace platform {
-// The output buffer time waited out by BASS_ChannelPlay, in microseconds (0
-// before a device is open); for tests and the capture tool's report.
-std::int64_t AudioLatencyMicroseconds();
-}  // namespace platform
+namespace bass {
+// The listener's extra output latency in milliseconds (positive: the sound
+// is heard later); from the command line, over TESSARY_AUDIO_OFFSET_MS.
+void SetAudioOffsetMs(int ms);
+}  // namespace bass

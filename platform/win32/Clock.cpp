@@ -9,15 +9,13 @@ std::atomic<bool> gVirtual{false};
 std::atomic<std::int64_t> gVirtualMicroseconds{0};
 std::atomic<std::int64_t> gVirtualStep{0};
 std::atomic<bool> gCounterAvailable{true};
-
-std::int64_t MonotonicMicroseconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
-}
+std::atomic<platform::ClockSource> gSource{nullptr};
 
 std::int64_t NowMicroseconds() {
-  return gVirtual.load() ? gVirtualMicroseconds.load() : MonotonicMicroseconds();
+  if (gVirtual.load()) return gVirtualMicroseconds.load();
+  const std::int64_t now = platform::MonotonicMicroseconds();
+  const platform::ClockSource source = gSource.load();
+  return source != nullptr ? source(now) : now;
 }
 
 }  // namespace
@@ -46,6 +44,14 @@ DWORD GetTickCount() {
 }
 
 namespace platform {
+
+std::int64_t MonotonicMicroseconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
+}
+
+void SetClockSource(ClockSource source) { gSource.store(source); }
 
 void SetVirtualClockMicroseconds(std::int64_t microseconds) {
   gVirtualMicroseconds.store(microseconds);

@@ -26,6 +26,15 @@ void SetVirtualClockStepMicroseconds(std::int64_t microseconds);
 bool VirtualClockEnabled();
 std::int64_t VirtualClockMicroseconds();
 
+// While a source is set, the performance counter and the tick count read
+// `source(monotonic microseconds)` instead of the monotonic clock: the sound
+// stand-in sets one so that the program's "now" is the music as heard. A
+// source never goes backwards. The virtual clock still comes first. nullptr restores the monotonic clock.
+using ClockSource = std::int64_t (*)(std::int64_t monotonicMicroseconds);
+void SetClockSource(ClockSource source);
+// CLOCK_MONOTONIC in microseconds, whatever source or virtual clock is set.
+std::int64_t MonotonicMicroseconds();
+
 // For tests of the tick-count fallback: makes QueryPerformanceFrequency report
 // failure (and a zero frequency) while false.
 void SetPerformanceCounterAvailable(bool available);
