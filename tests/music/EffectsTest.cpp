@@ -50,12 +50,13 @@ TEST(Effects, PingPongEchoesAlternateSidesAndFade) {
 }
 
 TEST(Effects, KickDuckingDipsRightAfterEachKickAndRecovers) {
-  std::vector<music::Hit> kicks = {{0.5, 1.0f}, {1.0, 0.5f}};
-  std::vector<float> duck = music::KickDucking(kicks, 2 * music::kSampleRate, 0.1);
+  std::vector<music::Hit> kicks = {{0.5, 1.0f}, {1.0, 0.5f}, {1.5, 1.2f}};
+  std::vector<float> duck = music::KickDucking(kicks, {1.5}, 2 * music::kSampleRate, 0.1);
   EXPECT_EQ(duck[music::FrameAt(0.4)], 0.0f);
   EXPECT_NEAR(duck[music::FrameAt(0.504)], 1.0f, 0.05f);
   EXPECT_LT(duck[music::FrameAt(0.9)], 0.02f);
   EXPECT_NEAR(duck[music::FrameAt(1.004)], 0.5f, 0.05f);  // a softer kick ducks less
+  EXPECT_NEAR(duck[music::FrameAt(1.504)], 0.3f, 0.05f);  // and a hit's kick only a little
 }
 
 TEST(Dynamics, CompressorReducesAboveThresholdByItsRatio) {
@@ -72,6 +73,28 @@ TEST(Dynamics, CompressorReducesAboveThresholdByItsRatio) {
   // 16 dB over a -20 dB threshold at 4:1 comes out 4 dB over (the
   // follower sits a little below the peak of a sine, so allow some slack).
   EXPECT_NEAR(levelAfter(std::pow(10.0f, -4.0f / 20.0f)), -16.0f, 1.5f);
+}
+
+TEST(Dynamics, CompressorDetectorCanIgnoreTheSub) {
+  // A loud 40 Hz sub under a quiet 1 kHz tone: with the detector high-passed
+  // at 150 Hz the sub does not squash the tone.
+  auto toneAfter = [](float detectorHz) {
+    music::StereoBuffer mix(music::kSampleRate);
+    for (size_t n = 0; n < mix.Frames(); ++n) {
+      double t = static_cast<double>(n) / music::kSampleRate;
+      mix.left[n] = mix.right[n] =
+          static_cast<float>(0.8 * std::sin(2.0 * music::kPi * 40.0 * t) + 0.05 * std::sin(2.0 * music::kPi * 1000.0 * t));
+    }
+    music::Compress(mix, -20.0f, 4.0f, 0.005, 0.1, detectorHz);
+    return mix;
+  };
+  auto gainAt = [](const music::StereoBuffer& b) {
+    double sum = 0.0;
+    for (size_t n = b.Frames() / 2; n < b.Frames(); ++n) sum += static_cast<double>(b.left[n]) * b.left[n];
+    return 10.0 * std::log10(sum / (b.Frames() / 2));
+  };
+  double fullBand = gainAt(toneAfter(0.0f)), aboveSub = gainAt(toneAfter(150.0f));
+  EXPECT_GT(aboveSub, fullBand + 6.0);
 }
 
 }  // namespace

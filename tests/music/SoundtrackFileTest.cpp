@@ -90,7 +90,7 @@ TEST_F(SoundtrackFile, HasAnOnsetOnEverySyncTime) {
   for (int64_t ms : kMusicEventsMs) {
     Onset onset = FindOnset(mono_, kRate, static_cast<double>(ms));
     double error = onset.timeMs - static_cast<double>(ms);
-    EXPECT_LE(std::fabs(error), 10.0) << "sync " << ms << " ms: strongest attack at " << onset.timeMs << " ms";
+    EXPECT_LE(std::fabs(error), 5.0) << "sync " << ms << " ms: strongest attack at " << onset.timeMs << " ms";
     EXPECT_GE(onset.jumpDb, 6.0) << "sync " << ms << " ms: no clear attack (jump " << onset.jumpDb << " dB)";
     worst = std::max(worst, std::fabs(error));
     weakest = std::min(weakest, onset.jumpDb);
@@ -123,7 +123,7 @@ TEST_F(SoundtrackFile, LoudnessIsNearMinus14LufsWithTruePeakBelowMinus1) {
   ASSERT_EQ(ebur128_true_peak(st, 1, &peakR), EBUR128_SUCCESS);
   ebur128_destroy(&st);
   double truePeakDb = 20.0 * std::log10(std::max(peakL, peakR));
-  EXPECT_NEAR(lufs, -14.0, 2.0);
+  EXPECT_NEAR(lufs, -14.0, 1.0);
   EXPECT_LT(truePeakDb, -1.0);
   std::printf("integrated %.2f LUFS, true peak %.2f dBTP\n", lufs, truePeakDb);
 }

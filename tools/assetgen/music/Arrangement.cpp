@@ -17,6 +17,14 @@ const Harmony kG{31, {55, 59, 62, 67}};
 const Harmony kDm{38, {57, 62, 65, 69}};
 const Harmony kE{28, {56, 59, 64, 68}};
 const Harmony kBb{34, {58, 62, 65, 70}};
+const Harmony kD{38, {57, 62, 66, 69}};  // the Dorian major IV of the acid drop
+// The finale's lift: a whole tone up, into B minor.
+const Harmony kBm{35, {59, 62, 66, 71}};
+const Harmony kG2{31, {59, 62, 67, 71}};
+const Harmony kDLift{38, {57, 62, 66, 74}};
+const Harmony kA{33, {57, 61, 64, 69}};
+const Harmony kEm{40, {59, 64, 67, 71}};
+const Harmony kFs{30, {58, 61, 66, 70}};
 
 // Lead phrases, two bars each (beats from the phrase start).
 const std::vector<PhraseNote> kPhraseAmF = {
@@ -28,9 +36,19 @@ const std::vector<PhraseNote> kPhraseCG = {
 const std::vector<PhraseNote> kPhraseDmE = {
     {0, 1.5, 77}, {1.5, 0.5, 76}, {2, 1, 74}, {3, 1, 69},
     {4, 1, 68},   {5, 1, 71},     {6, 2, 76}};
-const std::vector<PhraseNote> kPhraseFG = {
-    {0, 1, 72}, {1, 1, 69}, {2, 1, 72}, {3, 1, 77}, {4, 2, 74}, {6, 1, 71}, {7, 1, 74}};
-const std::vector<PhraseNote> kPhraseEnd = {{0, 6, 69}};
+// The acid drop's: over D major and F, the raised sixth then the flat one.
+const std::vector<PhraseNote> kPhraseDF = {
+    {0, 1, 78}, {1, 1, 76}, {2, 1, 74}, {3, 1, 69}, {4, 1.5, 72}, {5.5, 0.5, 74}, {6, 2, 77}};
+// The finale's, in B minor.
+const std::vector<PhraseNote> kPhraseLift = {
+    {0, 1.5, 79}, {1.5, 0.5, 78}, {2, 1, 74}, {3, 1, 71}, {4, 1.5, 76}, {5.5, 0.5, 73}, {6, 2, 69}};
+const std::vector<PhraseNote> kPhraseCrest = {
+    {0, 1, 78}, {1, 1, 81}, {2, 1, 83}, {3, 0.5, 81}, {3.5, 0.5, 78}, {4, 2, 79}, {6, 1, 74}, {7, 1, 78}};
+const std::vector<PhraseNote> kPhraseHome = {
+    {0, 1, 81}, {1, 0.5, 78}, {1.5, 0.5, 81}, {2, 1, 86}, {3, 1, 85}, {4, 2, 81}, {6, 2, 76}};
+const std::vector<PhraseNote> kPhraseLast = {
+    {0, 1.5, 79}, {1.5, 0.5, 78}, {2, 1, 76}, {3, 1, 74}, {4, 2, 73}, {6, 2, 78}};
+const std::vector<PhraseNote> kPhraseEnd = {{0, 6, 71}};
 
 const std::vector<int> kArpUp = {0, 1, 2, 3, 4, 5, 6, 7, 6, 5, 4, 3, 2, 1};
 const std::vector<int> kArpRolling = {0, 2, 1, 3, 2, 4, 3, 5};
@@ -47,16 +65,17 @@ void Intro(Composer& c) {
   const Harmony* chords[] = {&kAm, &kF, &kC, &kG, &kAm, &kF};
   for (int i = 0; i < 6; ++i) {
     double b = c.Beat(bars[i]);
-    c.Impact(bars[i], i == 0 ? 1.1f : 0.8f, i == 0 ? &kAm : nullptr);
+    c.Impact(bars[i], i == 0 ? 1.1f : 0.8f, chords[i]);
     c.Pads(c.Progression(b, {{chords[i], 4}}), 0.8f);
   }
   double last = c.Beat(10315);
-  c.Impact(10315, 0.85f, nullptr);
-  auto tail = c.Progression(last, {{&kDm, 4}, {&kE, 4}});
+  c.Impact(10315, 0.85f, &kDm);
+  // The bar into the drop has a ninth beat, so the tempo need not slow.
+  auto tail = c.Progression(last, {{&kDm, 4}, {&kE, 5}});
   c.Pads(tail, 0.9f);
 
   double cut1 = c.Beat(1745);
-  auto arpSpans = c.Progression(cut1, {{&kF, 4}, {&kC, 4}, {&kG, 4}, {&kAm, 4}, {&kF, 4}, {&kDm, 4}, {&kE, 4}});
+  auto arpSpans = c.Progression(cut1, {{&kF, 4}, {&kC, 4}, {&kG, 4}, {&kAm, 4}, {&kF, 4}, {&kDm, 4}, {&kE, 5}});
   c.Arp(arpSpans, kArpUp, 0, 0.6f);
   s.arpCutoff = Curve();
   s.arpCutoff.Add(1.7, 500.0f);
@@ -67,9 +86,9 @@ void Intro(Composer& c) {
 
   // Hats and a held bass come in for the second half.
   double half = c.Beat(6885);
-  c.Drums(s.closedHat, half, last + 8, "..x...x...x...x.", 0.6f);
-  c.Drums(s.closedHat, last, last + 8, "o...o...o...o...", 0.5f);
-  c.Bass(c.Progression(half, {{&kAm, 4}, {&kF, 4}, {&kDm, 4}, {&kE, 4}}), "R---------------", 0, 0.7f);
+  c.Drums(s.closedHat, half, last + 9, "..x...x...x...x.", 0.6f);
+  c.Drums(s.closedHat, last, last + 9, "o...o...o...o...", 0.5f);
+  c.Bass(c.Progression(half, {{&kAm, 4}, {&kF, 4}, {&kDm, 4}, {&kE, 5}}), "R---------------", 0, 0.7f);
   c.RiseInto(13170, 14170, 1.0f);
 }
 
@@ -78,22 +97,23 @@ void Drop(Composer& c) {
   Score& s = c.score();
   double d = c.Beat(14170);
   double m1 = c.Beat(27885), m2 = c.Beat(31440), m3 = c.Beat(34785), end = c.Beat(41000);
-  c.Impact(14170, 1.2f, &kAm);
-  c.Impact(27885, 1.0f, &kAm);
-  c.Impact(31440, 0.9f, nullptr);
-  c.Impact(34785, 1.1f, &kAm);
+  c.Impact(14170, 1.3f, &kAm);
+  c.Impact(27885, 1.25f, &kAm);
+  c.Impact(31440, 1.25f, &kDm);
+  c.Impact(34785, 1.3f, &kAm);
 
   auto groove = c.Progression(d, {{&kAm, 4}, {&kF, 4}, {&kC, 4}, {&kG, 4}, {&kAm, 4}, {&kF, 4}, {&kC, 4}, {&kG, 4}});
   auto mode1 = c.Progression(m1, {{&kAm, 4}, {&kF, 4}});
-  auto mode2 = c.Progression(m2, {{&kDm, 4}, {&kE, 3}});
+  auto mode2 = c.Progression(m2, {{&kDm, 4}, {&kE, 4}});
   auto mode3 = c.Progression(m3, {{&kAm, 4}, {&kF, 4}, {&kC, 4}, {&kG, 2}});
   for (const auto* part : {&groove, &mode1, &mode2, &mode3}) c.Pads(*part, 0.75f);
 
-  c.Drums(s.kick, d, end - 2, "x...x...x...x...");
-  c.Drums(s.clap, d, end - 2, "....x.......x...");
+  // The last bar before the half-time part is the riser's alone.
+  c.Drums(s.kick, d, end - 4, "x...x...x...x...");
+  c.Drums(s.clap, d, end - 4, "....x.......x...");
   c.Drums(s.closedHat, d, end, "o.x.o.xoo.x.o.xo", 0.8f);
-  c.Drums(s.openHat, m1, end - 2, "..x...x...x...x.", 0.6f);
-  c.Drums(s.ride, m2, end - 2, "x...x...x...x...", 0.5f);
+  c.Drums(s.openHat, m1, end - 4, "..x...x...x...x.", 0.6f);
+  c.Drums(s.ride, m2, end - 4, "x...x...x...x...", 0.5f);
 
   c.Bass(groove, ".rro.rrr.rro.rrr");
   c.Bass(mode1, ".rro.rrr.rro.rrr");
@@ -118,10 +138,10 @@ void Drop(Composer& c) {
   c.Roll(s.snare, m1 - 1, m1, 4, 0.35f, 0.7f);
   c.Strike(s.crash, d + 16, 0.6f);
   c.Lead(m1, kPhraseAmF, 8, 0.8f);
-  c.Lead(m2, kPhraseDmE, 7, 0.85f);
+  c.Lead(m2, kPhraseDmE, 8, 0.85f);
   c.Lead(m3, kPhraseAmF, 8, 0.95f);
   c.Lead(m3 + 8, kPhraseCG, 6, 0.95f);
-  c.RiseInto(40000, 41000, 1.0f);
+  c.RiseInto(40000, 41000, 0.8f);
 }
 
 // Section 3: heavy half-time, a big hit on every white flash.
@@ -129,10 +149,12 @@ void Heavy(Composer& c) {
   Score& s = c.score();
   double h = c.Beat(41000), end = c.Beat(55000);
   const int64_t hits[] = {41000, 44900, 48900, 52900};
-  const Harmony* stabs[] = {&kAm, &kBb, &kF, &kE};
-  for (int i = 0; i < 4; ++i) c.Impact(hits[i], 1.25f, stabs[i]);
+  // Its own progression: the flat second, borrowed from the Phrygian, and
+  // the dominant that pulls into the break.
+  const Harmony* stabs[] = {&kAm, &kBb, &kDm, &kE};
+  for (int i = 0; i < 4; ++i) c.Impact(hits[i], 1.3f, stabs[i]);
 
-  auto chords = c.Progression(h, {{&kAm, 8}, {&kBb, 8}, {&kF, 4}, {&kG, 4}, {&kE, 4}});
+  auto chords = c.Progression(h, {{&kAm, 8}, {&kBb, 8}, {&kDm, 4}, {&kBb, 4}, {&kE, 4}});
   c.Pads(chords, 0.85f);
   c.Bass(chords, "R-----r---R-----", -0, 1.1f);
   c.Drums(s.kick, h, end - 2, "x.....x.........");
@@ -151,14 +173,14 @@ void Heavy(Composer& c) {
   s.bassCutoff.Add(55.0, 600.0f);
   s.padCutoff.Add(41.0, 1300.0f);
   s.padCutoff.Add(54.9, 1800.0f);
-  c.RiseInto(54000, 55000, 1.0f);
+  c.RiseInto(54000, 55000, 0.8f);
 }
 
 // Section 4: the break with arpeggios, the acid line at 61500, the drop at 68500.
 void AcidPart(Composer& c) {
   Score& s = c.score();
   double b = c.Beat(55000), a = c.Beat(61500), d = c.Beat(68500), end = c.Beat(82000);
-  c.Impact(55000, 0.9f, &kAm);
+  c.Impact(55000, 1.35f, &kAm);
   auto brk = c.Progression(b, {{&kAm, 4}, {&kF, 4}, {&kC, 4}, {&kG, 2}});
   c.Pads(brk, 0.9f);
   c.Arp(brk, kArpUp, 0, 0.6f);
@@ -170,7 +192,7 @@ void AcidPart(Composer& c) {
   s.padCutoff.Add(68.4, 2400.0f);
 
   // The acid line enters on the flash, first alone with hats, then with a kick.
-  c.Impact(61500, 0.8f, nullptr);
+  c.Impact(61500, 0.8f, &kAm);
   auto build = c.Progression(a, {{&kAm, 8}, {&kF, 8}});
   c.Pads(build, 0.7f);
   c.Acid(a, a + 16, 33, kAcidA);
@@ -180,19 +202,20 @@ void AcidPart(Composer& c) {
   c.RiseInto(67500, 68500, 0.7f);
 
   c.Impact(68500, 1.2f, &kAm);
-  auto drop = c.Progression(d, {{&kAm, 4}, {&kF, 4}, {&kC, 4}, {&kG, 4}, {&kAm, 4}, {&kF, 4}, {&kC, 4}, {&kG, 2}});
+  // Its own progression: the Dorian major IV lifts the acid's A minor.
+  auto drop = c.Progression(d, {{&kAm, 4}, {&kC, 4}, {&kD, 4}, {&kF, 4}, {&kAm, 4}, {&kC, 4}, {&kD, 4}, {&kE, 2}});
   c.Pads(drop, 0.75f);
   c.Acid(d, d + 16, 33, kAcidB);
   c.Acid(d + 16, end, 33, kAcidA);
-  c.Drums(s.kick, d, end - 2, "x...x...x...x...");
-  c.Drums(s.clap, d, end - 2, "....x.......x...");
+  c.Drums(s.kick, d, end - 4, "x...x...x...x...");
+  c.Drums(s.clap, d, end - 4, "....x.......x...");
   c.Drums(s.closedHat, d, end, "o.x.o.xoo.x.o.xo", 0.8f);
-  c.Drums(s.openHat, d, end - 2, "..x...x...x...x.", 0.55f);
+  c.Drums(s.openHat, d, end - 4, "..x...x...x...x.", 0.55f);
   c.Arp(drop, kArpHigh, 1, 0.3f, 2);
   c.Roll(s.snare, d + 15, d + 16, 4, 0.3f, 0.6f);
   c.Strike(s.crash, d + 16, 0.65f);
-  c.Lead(d + 8, kPhraseCG, 8, 0.7f);
-  c.Lead(d + 24, kPhraseCG, 6, 0.75f);
+  c.Lead(d + 8, kPhraseDF, 8, 0.7f);
+  c.Lead(d + 24, kPhraseDF, 6, 0.75f);
   s.acidCutoff = Curve();
   s.acidCutoff.Add(61.5, 260.0f);
   s.acidCutoff.Add(68.4, 1400.0f);
@@ -203,15 +226,15 @@ void AcidPart(Composer& c) {
   s.acidResonance = Curve();
   s.acidResonance.Add(61.5, 0.72f);
   s.acidResonance.Add(82.0, 0.86f);
-  c.RiseInto(81000, 82000, 1.0f);
+  c.RiseInto(81000, 82000, 0.85f);
 }
 
 // Section 5: the driving groove, then the switch at 96000 and the build.
 void Drive(Composer& c) {
   Score& s = c.score();
   double g = c.Beat(82000), sw = c.Beat(96000), end = c.Beat(109800);
-  c.Impact(82000, 1.2f, &kAm);
-  c.Impact(96000, 1.1f, &kDm);
+  c.Impact(82000, 1.4f, &kAm);
+  c.Impact(96000, 1.4f, &kDm);
   auto groove = c.Progression(g, {{&kAm, 8}, {&kF, 8}, {&kC, 8}, {&kG, 8}});
   c.Pads(groove, 0.7f);
   c.Bass(groove, "roroRoror.orRoro");
@@ -220,10 +243,10 @@ void Drive(Composer& c) {
   c.Drums(s.closedHat, g, sw, "xoxoxoxoxoxoxoxo", 0.7f);
   c.Drums(s.ride, g, sw, "..x...x...x...x.", 0.55f);
   c.Arp(groove, kArpRolling, 1, 0.45f);
-  for (double bar = g; bar < sw; bar += 8) c.Stab(bar + 3.5, kAm, 0.45f, 0.5);
+  for (double bar = g; bar < sw; bar += 8) c.Stab(bar + 3.5, kAm, 0.3f, 0.5);
   c.Roll(s.snare, g + 15, g + 16, 4, 0.3f, 0.6f);
   c.Strike(s.crash, g + 16, 0.65f);
-  c.Roll(s.snare, sw - 1, sw, 8, 0.3f, 0.8f);
+  c.Roll(s.snare, sw - 1, sw, 8, 0.3f, 0.55f);
   s.bassCutoff.Add(82.0, 800.0f);
   s.bassCutoff.Add(95.9, 1300.0f);
   s.bassCutoff.Add(96.0, 500.0f);
@@ -256,14 +279,15 @@ void Drive(Composer& c) {
 void Finale(Composer& c) {
   Score& s = c.score();
   double f = c.Beat(109800), last = c.Beat(129700);
-  c.Impact(109800, 1.2f, &kF);
+  c.Impact(109800, 1.3f, &kG2);
   const int64_t hits[] = {113700, 117700, 121700, 125700};
-  const Harmony* stabs[] = {&kAm, &kC, &kAm, &kDm};
-  for (int i = 0; i < 4; ++i) c.Impact(hits[i], 1.25f, stabs[i]);
-  c.Impact(129700, 1.35f, &kAm);
+  const Harmony* stabs[] = {&kBm, &kDLift, &kBm, &kEm};
+  for (int i = 0; i < 4; ++i) c.Impact(hits[i], 1.4f, stabs[i]);
+  c.Impact(129700, 1.35f, &kBm);
 
-  auto chords = c.Progression(f, {{&kF, 4}, {&kG, 4}, {&kAm, 4}, {&kF, 4}, {&kC, 4}, {&kG, 4},
-                                  {&kAm, 4}, {&kF, 4}, {&kDm, 4}, {&kE, 4}});
+  // The lift: the whole finale a tone up, in B minor.
+  auto chords = c.Progression(f, {{&kG2, 4}, {&kA, 4}, {&kBm, 4}, {&kG2, 4}, {&kDLift, 4}, {&kA, 4},
+                                  {&kBm, 4}, {&kG2, 4}, {&kEm, 4}, {&kFs, 4}});
   c.Pads(chords, 0.85f);
   c.Bass(chords, ".rro.rrr.rro.rrf");
   c.Drums(s.kick, f, last, "x...x...x...x...");
@@ -272,19 +296,19 @@ void Finale(Composer& c) {
   c.Drums(s.openHat, f, last, "..x...x...x...x.", 0.6f);
   c.Drums(s.ride, f + 8, last, "x.x.x.x.x.x.x.x.", 0.4f);
   c.Arp(chords, kArpRolling, 1, 0.45f);
-  c.Lead(f, kPhraseFG, 8, 1.0f);
+  c.Lead(f, kPhraseLift, 8, 1.0f);
   c.Roll(s.snare, c.Beat(113700) - 1, c.Beat(113700), 4, 0.3f, 0.6f);
   c.Roll(s.snare, c.Beat(121700) - 1, c.Beat(121700), 4, 0.3f, 0.6f);
   c.Roll(s.snare, last - 1, last, 8, 0.3f, 0.9f);
-  c.Lead(c.Beat(113700), kPhraseAmF, 8, 1.0f);
-  c.Lead(c.Beat(117700), kPhraseCG, 8, 1.0f);
-  c.Lead(c.Beat(121700), kPhraseAmF, 8, 1.05f);
-  c.Lead(c.Beat(125700), kPhraseDmE, 8, 1.05f);
+  c.Lead(c.Beat(113700), kPhraseCrest, 8, 1.0f);
+  c.Lead(c.Beat(117700), kPhraseHome, 8, 1.0f);
+  c.Lead(c.Beat(121700), kPhraseCrest, 8, 1.05f);
+  c.Lead(c.Beat(125700), kPhraseLast, 8, 1.05f);
   c.Lead(last, kPhraseEnd, 6, 0.9f);
 
   // The outro: the last chord held and left to ring out.
-  s.pad.push_back({c.Time(last), 4.5, kAm.tones, 0.9f});
-  Note lastBass{c.Time(last), 1.5, kAm.root, 1.0f};
+  s.pad.push_back({c.Time(last), 4.5, kBm.tones, 0.9f});
+  Note lastBass{c.Time(last), 1.5, kBm.root, 1.0f};
   lastBass.release = 2.5;
   s.bass.push_back(lastBass);
   s.arpCutoff.Add(109.8, 3800.0f);
@@ -298,17 +322,26 @@ void Finale(Composer& c) {
   s.bassCutoff.Add(132.0, 300.0f);
 }
 
+// How far the quiet sections are turned down before mastering, so that
+// they sit about 5 LU under the drops (the sparser ones need less).
+constexpr float kIntroDb = -3.0f;
+constexpr float kBreakDb = -2.5f;
+constexpr float kBreakdownDb = -5.0f;
+
 }  // namespace
 
 TempoMap ShowTempoMap() {
-  // Each sync time a downbeat; the beat counts keep every stretch near
-  // 120-140 BPM. Two stretches cannot hold a whole number of beats inside that
-  // range: 5175-6885 runs at 140.4 and 52900-55000 slows to 114.3 into the break.
-  return TempoMap({{0, 4},      {1745, 4},   {3460, 4},   {5175, 4},   {6885, 4},    {8600, 4},
-                   {10315, 8},  {14170, 32}, {27885, 8},  {31440, 7},  {34785, 14},  {41000, 8},
-                   {44900, 8},  {48900, 8},  {52900, 4},  {55000, 14}, {61500, 16},  {68500, 30},
-                   {82000, 32}, {96000, 32}, {109800, 8}, {113700, 8}, {117700, 8},  {121700, 8},
-                   {125700, 8}, {129700, 16}},
+  // Each sync time a downbeat. The tempo ramps through the intro into the
+  // drop (the bar before it gets a ninth beat, so it keeps 140 BPM), swings
+  // between about 130 and 146 BPM through the swarm modes, whose spans allow
+  // no steadier fit, and steps only where a riser and its stop hide it: into
+  // the half-time part, into the break and into the finale.
+  const bool jump = true;
+  return TempoMap({{0, 4},           {1745, 4},   {3460, 4},         {5175, 4},   {6885, 4},   {8600, 4},
+                   {10315, 9},       {14170, 32}, {27885, 8},        {31440, 8},  {34785, 14}, {41000, 8, jump},
+                   {44900, 8},       {48900, 8},  {52900, 4},        {55000, 14, jump}, {61500, 16}, {68500, 30},
+                   {82000, 32},      {96000, 32}, {109800, 8, jump}, {113700, 8}, {117700, 8}, {121700, 8},
+                   {125700, 8},      {129700, 16}},
                   120.0);
 }
 
@@ -322,6 +355,7 @@ Score ComposeShow(const TempoMap& map) {
   AcidPart(c);
   Drive(c);
   Finale(c);
+  c.BreatheBeforeImpacts();
   // The space between the stars: loud where the music thins out (intro,
   // break, breakdown, outro), a breath under the grooves.
   Curve& wind = score.windLevel;
@@ -331,6 +365,16 @@ Score ComposeShow(const TempoMap& map) {
       {54.9, 0.3f},  {55.0, 0.8f}, {61.4, 0.8f},  {61.5, 0.3f},  {68.5, 0.12f}, {82.0, 0.1f},
       {96.0, 0.7f},  {104.0, 0.5f}, {109.8, 0.15f}, {129.7, 0.4f}, {131.0, 0.8f}, {135.5, 0.0f}};
   for (const auto& [t, v] : levels) wind.Add(t, v);
+  // The intro, the break and the breakdown sit under the drops. Each drops
+  // its level only after the hit that opens it has rung, and the breakdown
+  // climbs back while its drums build.
+  Curve& level = score.sectionDb;
+  level = Curve();
+  const std::pair<double, float> sections[] = {
+      {0.0, kIntroDb},    {13.0, kIntroDb},   {14.17, 0.0f},        {55.15, 0.0f},        {55.7, kBreakDb},
+      {68.4, kBreakDb},   {68.5, 0.0f},       {96.15, 0.0f},        {96.7, kBreakdownDb}, {103.0, kBreakdownDb},
+      {109.7, -1.0f},     {109.8, 0.0f}};
+  for (const auto& [t, v] : sections) level.Add(t, v);
   return score;
 }
 

@@ -1,5 +1,6 @@
 #include "tools/assetgen/music/Composer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -160,17 +161,40 @@ void Composer::RiseInto(int64_t startMs, int64_t downbeatMs, float strength) {
   double down = Beat(downbeatMs);
   double cut = Time(down - 0.25);
   score_.risers.push_back({static_cast<double>(startMs) / 1000.0, cut, strength});
-  Roll(score_.snare, down - 2.0, down - 1.0, 4, 0.25f * strength, 0.55f * strength);
-  Roll(score_.snare, down - 1.0, down - 0.25, 8, 0.55f * strength, 1.0f * strength);
+  // The roll peaks well under the hit it leads into.
+  Roll(score_.snare, down - 2.0, down - 1.0, 4, 0.2f * strength, 0.4f * strength);
+  Roll(score_.snare, down - 1.0, down - 0.25, 8, 0.4f * strength, 0.6f * strength);
   score_.reverseCrash.push_back({cut, 0.8f * strength});
 }
 
 void Composer::Impact(int64_t ms, float strength, const Harmony* stab) {
   double beat = Beat(ms);
-  Strike(score_.kick, beat, 1.15f * strength);
+  // The kick softer than the groove's: its peak would only make the
+  // limiter pull the whole hit down. The weight comes from the mid-range.
+  Strike(score_.kick, beat, 0.75f);  // (the breath removes the groove's louder kick here)
   Strike(score_.boom, beat, strength);
   Strike(score_.crash, beat, 0.9f * strength);
-  if (stab) Stab(beat, *stab, strength);
+  Strike(score_.snare, beat, 1.3f * strength);
+  Strike(score_.clap, beat, 0.8f * strength);
+  if (stab) Stab(beat, *stab, 1.8f * strength);
+  score_.impacts.push_back(Time(beat));
+}
+
+void Composer::BreatheBeforeImpacts() {
+  for (double hit : score_.impacts) {
+    int beat = map_.BeatOfAnchor(std::llround(hit * 1000.0));
+    double gap = beat >= 0 ? Span(beat - 0.25, 0.25) : 0.0;
+    auto silent = [&](double t) { return t >= hit - gap - 1e-6 && t < hit - 1e-6; };
+    for (std::vector<Hit>* part : {&score_.kick, &score_.clap, &score_.closedHat, &score_.openHat, &score_.ride})
+      std::erase_if(*part, [&](const Hit& h) { return silent(h.time); });
+    // The hit's own soft kick stands in for the groove's on the beat.
+    std::erase_if(score_.kick, [&](const Hit& h) { return std::fabs(h.time - hit) < 1e-6 && h.velocity > 0.8f; });
+    for (std::vector<Note>* part : {&score_.bass, &score_.acid, &score_.arp})
+      std::erase_if(*part, [&](const Note& n) { return silent(n.time); });
+    // A note still sounding stops where the breath begins.
+    for (Note& n : score_.bass)
+      if (n.time < hit - gap && n.time + n.length > hit - gap) n.length = hit - gap - n.time;
+  }
 }
 
 }  // namespace music

@@ -75,8 +75,12 @@ class Composer {
   // `startMs`, a snare roll over the last beats and a reversed crash, all
   // stopping a 16th before the downbeat.
   void RiseInto(int64_t startMs, int64_t downbeatMs, float strength);
-  // A hit on a sync time: kick, sub boom, crash, and a chord stab if given.
+  // A hit on a sync time: kick, sub boom, crash, a snare and clap for the
+  // mid-range weight, and a chord stab if given.
   void Impact(int64_t ms, float strength, const Harmony* stab);
+  // The breath before every hit: kick, clap, hats, ride, bass, acid and
+  // arpeggio fall silent for the 16th before it. Run once the whole score is written.
+  void BreatheBeforeImpacts();
 
  private:
   float Humanise(double beat, float velocity) const;

@@ -94,8 +94,9 @@ void RenderSweptShots(StereoBuffer& out, const std::vector<Hit>& hits, const Swe
 }  // namespace
 
 void RenderKick(StereoBuffer& out, const std::vector<Hit>& hits) {
-  // Pitch falls fast from the beater's knock to the body's 46 Hz.
-  RenderSweptShots(out, hits, {0.42, 46.0, 120.0, 0.032, 300.0, 0.0025, 0.16, true, 2500.0f, 0.0035, 0.6f, 0, 1.5f,
+  // Pitch falls fast from the beater's knock to the body's 54 Hz, above
+  // the boom's octave; a short body leaves the sub to the bass between beats.
+  RenderSweptShots(out, hits, {0.34, 54.0, 130.0, 0.03, 320.0, 0.0025, 0.11, true, 2500.0f, 0.0035, 0.7f, 0, 1.6f,
                                0.85f, 400, 1});
 }
 
@@ -241,9 +242,11 @@ void RenderReverseCrash(StereoBuffer& out, const std::vector<Hit>& hits) {
 }
 
 void RenderBoom(StereoBuffer& out, const std::vector<Hit>& hits) {
-  // A slow fall to 38 Hz over a dull low-passed thump.
-  RenderSweptShots(out, hits, {2.2, 38.0, 42.0, 0.22, 0.0, 1.0, 0.55, false, 700.0f, 0.09, 1.6f, 20, 1.3f, 0.7f,
-                               4000, 10});
+  // A short fall to 33 Hz, under the kick's octave, over a dull low-passed
+  // thump: felt under the hit, gone before the next bar. It swells in over
+  // 20 ms so its peak does not stack on the kick's.
+  RenderSweptShots(out, hits, {1.1, 33.0, 36.0, 0.15, 0.0, 1.0, 0.3, false, 700.0f, 0.09, 1.6f, 900, 1.3f, 0.7f,
+                               3000, 10});
 }
 
 }  // namespace music

@@ -7,6 +7,8 @@
 #include <deque>
 #include <vector>
 
+#include "tools/assetgen/music/Filters.h"
+
 
 namespace music {
 namespace {
@@ -53,13 +55,22 @@ std::vector<float> InterSamplePeaks(const StereoBuffer& buffer) {
   return peaks;
 }
 
-void Compress(StereoBuffer& buffer, float thresholdDb, float ratio, double attackSeconds, double releaseSeconds) {
+void Compress(StereoBuffer& buffer, float thresholdDb, float ratio, double attackSeconds, double releaseSeconds,
+              float detectorHighPassHz) {
+  Svf detectorL, detectorR;
+  detectorL.Set(detectorHighPassHz, 0.707f);
+  detectorR.Set(detectorHighPassHz, 0.707f);
   const float attack = 1.0f - std::exp(-1.0f / static_cast<float>(attackSeconds * kSampleRate));
   const float release = 1.0f - std::exp(-1.0f / static_cast<float>(releaseSeconds * kSampleRate));
   const float knee = 6.0f;
   float envelopeDb = -120.0f;
   for (size_t n = 0; n < buffer.Frames(); ++n) {
-    float peak = std::max(std::fabs(buffer.left[n]), std::fabs(buffer.right[n]));
+    float l = buffer.left[n], r = buffer.right[n];
+    if (detectorHighPassHz > 0.0f) {
+      l = detectorL.High(l);
+      r = detectorR.High(r);
+    }
+    float peak = std::max(std::fabs(l), std::fabs(r));
     float levelDb = 20.0f * std::log10(std::max(peak, 1e-6f));
     envelopeDb += (levelDb - envelopeDb) * (levelDb > envelopeDb ? attack : release);
     float over = envelopeDb - thresholdDb;
@@ -74,6 +85,15 @@ void Compress(StereoBuffer& buffer, float thresholdDb, float ratio, double attac
     buffer.left[n] *= gain;
     buffer.right[n] *= gain;
   }
+}
+
+void ClipPeaks(StereoBuffer& buffer, float knee, float ceiling) {
+  const float room = ceiling - knee;
+  for (std::vector<float>* ch : {&buffer.left, &buffer.right})
+    for (float& v : *ch) {
+      float a = std::fabs(v);
+      if (a > knee) v = std::copysign(knee + room * std::tanh((a - knee) / room), v);
+    }
 }
 
 void Limit(StereoBuffer& buffer, float ceiling, double lookAheadSeconds, double releaseSeconds) {

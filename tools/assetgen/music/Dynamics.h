@@ -8,8 +8,17 @@
 
 namespace music {
 
-// Feed-forward compressor on the louder channel, soft knee, in place.
-void Compress(StereoBuffer& buffer, float thresholdDb, float ratio, double attackSeconds, double releaseSeconds);
+// Feed-forward compressor on the louder channel, soft knee, in place. With
+// `detectorHighPassHz` above 0 its detector hears the signal high-passed
+// there, so the lows below do not drive it.
+void Compress(StereoBuffer& buffer, float thresholdDb, float ratio, double attackSeconds, double releaseSeconds,
+              float detectorHighPassHz = 0.0f);
+
+// Soft clipper, in place: samples below `knee` (linear) pass untouched,
+// louder ones bend smoothly towards `ceiling`. Shaves the few milliseconds
+// where a hit's layers peak together, which a limiter would answer by
+// pulling the whole hit down.
+void ClipPeaks(StereoBuffer& buffer, float knee, float ceiling);
 
 // Look-ahead peak limiter, in place: no sample leaves above `ceiling`
 // (linear). Works on the whole track at once, so the look-ahead needs no

@@ -114,13 +114,17 @@ StereoBuffer Reverb(const StereoBuffer& in, double decaySeconds, float damping) 
   return out;
 }
 
-std::vector<float> KickDucking(const std::vector<Hit>& kicks, size_t frames, double recoverySeconds) {
+std::vector<float> KickDucking(const std::vector<Hit>& kicks, const std::vector<double>& impacts, size_t frames,
+                               double recoverySeconds) {
+  const float impactDepth = 0.3f;
   std::vector<float> duck(frames, 0.0f);
   const size_t attack = FrameAt(0.003);
   size_t span = FrameAt(recoverySeconds * 2.5);
   for (const Hit& k : MergeHits(kicks)) {
     size_t start = FrameAt(k.time);
     float depth = std::min(1.0f, k.velocity);
+    if (std::any_of(impacts.begin(), impacts.end(), [&](double t) { return std::fabs(t - k.time) < 0.002; }))
+      depth = std::min(depth, impactDepth);
     for (size_t n = 0; n < span && start + n < frames; ++n) {
       float v = n < attack ? static_cast<float>(n) / static_cast<float>(attack)
                            : static_cast<float>(std::exp(-static_cast<double>(n - attack) /

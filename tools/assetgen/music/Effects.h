@@ -18,7 +18,9 @@ StereoBuffer PingPongDelay(const StereoBuffer& in, double seconds, float feedbac
 StereoBuffer Reverb(const StereoBuffer& in, double decaySeconds, float damping);
 
 // Per frame, 0 (no ducking) to 1 (fully ducked) just after each kick, back
-// to 0 over `recoverySeconds`.
-std::vector<float> KickDucking(const std::vector<Hit>& kicks, size_t frames, double recoverySeconds);
+// to 0 over `recoverySeconds`. A kick at one of the `impacts` times ducks
+// only lightly, so the chord stab and the pads stay in the hit.
+std::vector<float> KickDucking(const std::vector<Hit>& kicks, const std::vector<double>& impacts, size_t frames,
+                               double recoverySeconds);
 
 }  // namespace music

@@ -72,6 +72,8 @@ struct Score {
   std::vector<Note> bass, acid, arp, lead;
   std::vector<Chord> pad, stab;
   std::vector<Riser> risers;
+  std::vector<double> impacts;  // times of the sync hits
+
 
   Curve acidCutoff{400.0f};   // Hz of the acid filter's resting cutoff
   Curve acidResonance{0.7f};  // 0..1
@@ -80,6 +82,7 @@ struct Score {
   Curve bassCutoff{500.0f};   // Hz
   Curve bassDrive{1.0f};      // input gain into the bass saturator
   Curve windLevel{0.0f};      // the dark space ambience, 0..1
+  Curve sectionDb{0.0f};      // the whole mix's level: quiet sections sit under the drops
 };
 
 }  // namespace music

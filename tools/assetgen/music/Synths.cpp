@@ -78,7 +78,10 @@ void RenderBass(StereoBuffer& out, const Score& score) {
     SawOsc saw(Phase(index, 11));
     SineOsc sine;
     ++index;
-    Svf filter;
+    Svf filter, owner;
+    // One owner per octave: the sine alone carries the fundamental, the saw
+    // only the harmonics above it, in the mid-range small speakers play.
+    owner.Set(110.0f, 0.707f);
     Adsr amp(0.002, 0.5, 0.75, release);
     Decay filterEnv(0.35);
     double inc = Inc(note.pitch);
@@ -88,7 +91,7 @@ void RenderBass(StereoBuffer& out, const Score& score) {
       if (n == held) amp.Release();
       float fe = filterEnv.Next();
       if (n % kControl == 0) filter.Set(base * (1.0f + 3.0f * fe * note.velocity), 1.1f);
-      float raw = filter.Low(saw.Next(inc)) * 0.8f + sine.Next(inc) * 0.9f;
+      float raw = filter.Low(owner.High(saw.Next(inc))) * 1.1f + sine.Next(inc) * 0.45f;
       float v = SoftClip(raw * drive) / std::max(1.0f, 0.6f * drive) * amp.Next() * note.velocity * 0.55f;
       out.Add(start + n, v, v);
       if (amp.Finished()) break;
@@ -102,7 +105,7 @@ void RenderAcid(StereoBuffer& out, const Score& score) {
   SawOsc saw;
   LadderFilter ladder;
   OnePole dcBlock;
-  dcBlock.Set(45.0f);
+  dcBlock.Set(80.0f);  // and thins the lowest octave, which the kick owns
   float level = 0.0f;     // amplitude follower of the gate
   float filterEnv = 0.0f;
   float envAmount = 0.0f;
