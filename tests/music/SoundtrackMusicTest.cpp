@@ -106,7 +106,7 @@ TEST_F(SoundtrackMusic, AtMostFortyFivePercentOfTheGroovesEnergyIsBelow100Hz) {
   for (const Groove& g : kGrooves) {
     double share = EnergyShareBelow(mono_, g.fromMs, g.toMs, 100.0);
     EXPECT_LE(share, 0.45) << "groove " << g.fromMs << "-" << g.toMs;
-    std::printf("groove %6.0f-%6.0f ms: %.0f %% of the energy below 100 Hz\n", g.fromMs, g.toMs, 100.0 * share);
+    std::printf("groove %6.0f-%6.0f ms: %.1f %% of the energy below 100 Hz\n", g.fromMs, g.toMs, 100.0 * share);
   }
 }
 

@@ -324,7 +324,7 @@ void Finale(Composer& c) {
 
 // How far the quiet sections are turned down before mastering, so that
 // they sit about 5 LU under the drops (the sparser ones need less).
-constexpr float kIntroDb = -3.0f;
+constexpr float kIntroDb = -3.6f;
 constexpr float kBreakDb = -2.5f;
 constexpr float kBreakdownDb = -5.0f;
 

@@ -96,7 +96,7 @@ void RenderSweptShots(StereoBuffer& out, const std::vector<Hit>& hits, const Swe
 void RenderKick(StereoBuffer& out, const std::vector<Hit>& hits) {
   // Pitch falls fast from the beater's knock to the body's 54 Hz, above
   // the boom's octave; a short body leaves the sub to the bass between beats.
-  RenderSweptShots(out, hits, {0.34, 54.0, 130.0, 0.03, 320.0, 0.0025, 0.11, true, 2500.0f, 0.0035, 0.7f, 0, 1.6f,
+  RenderSweptShots(out, hits, {0.34, 54.0, 130.0, 0.03, 320.0, 0.0025, 0.095, true, 2500.0f, 0.0035, 0.7f, 0, 1.6f,
                                0.85f, 400, 1});
 }
 

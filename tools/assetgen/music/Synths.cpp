@@ -105,7 +105,7 @@ void RenderAcid(StereoBuffer& out, const Score& score) {
   SawOsc saw;
   LadderFilter ladder;
   OnePole dcBlock;
-  dcBlock.Set(80.0f);  // and thins the lowest octave, which the kick owns
+  dcBlock.Set(100.0f);  // and thins the lowest octave, which the kick owns
   float level = 0.0f;     // amplitude follower of the gate
   float filterEnv = 0.0f;
   float envAmount = 0.0f;
