@@ -181,11 +181,16 @@ void AcidPart(Composer& c) {
   Score& s = c.score();
   double b = c.Beat(55000), a = c.Beat(61500), d = c.Beat(68500), end = c.Beat(82000);
   c.Impact(55000, 1.35f, &kAm);
-  auto brk = c.Progression(b, {{&kAm, 4}, {&kF, 4}, {&kC, 4}, {&kG, 2}});
-  c.Pads(brk, 0.9f);
+  // The hit rings alone for a beat; the arpeggios enter with the first
+  // tracer at 55500, on a chord and a soft crash.
+  double entry = c.Beat(55500);
+  c.Stab(entry, kAm, 0.9f);
+  c.Strike(s.crash, entry, 0.45f);
+  c.Pads(c.Progression(b, {{&kAm, 5}, {&kF, 4}, {&kC, 2}, {&kG, 3}}), 0.9f);
+  auto brk = c.Progression(entry, {{&kAm, 4}, {&kF, 4}, {&kC, 2}, {&kG, 3}});
   c.Arp(brk, kArpUp, 0, 0.6f);
   c.Arp(brk, kArpHigh, 1, 0.35f, 2);
-  c.Drums(s.closedHat, b + 8, a, "..o...o...o...o.", 0.5f);
+  c.Drums(s.closedHat, entry + 8, a, "..o...o...o...o.", 0.5f);
   s.arpCutoff.Add(55.0, 900.0f);
   s.arpCutoff.Add(61.4, 3600.0f);
   s.padCutoff.Add(55.0, 1500.0f);
@@ -335,11 +340,14 @@ TempoMap ShowTempoMap() {
   // drop (the bar before it gets a ninth beat, so it keeps 140 BPM), swings
   // between about 130 and 146 BPM through the swarm modes, whose spans allow
   // no steadier fit, and steps only where a riser and its stop hide it: into
-  // the half-time part, into the break and into the finale.
+  // the half-time part, into the break and into the finale. The break's
+  // opening hit rings alone for one beat, to the first tracer at 55500,
+  // where the break's own tempo starts.
   const bool jump = true;
   return TempoMap({{0, 4},           {1745, 4},   {3460, 4},         {5175, 4},   {6885, 4},   {8600, 4},
                    {10315, 9},       {14170, 32}, {27885, 8},        {31440, 8},  {34785, 14}, {41000, 8, jump},
-                   {44900, 8},       {48900, 8},  {52900, 4},        {55000, 14, jump}, {61500, 16}, {68500, 30},
+                   {44900, 8},       {48900, 8},  {52900, 4},        {55000, 1, jump},  {55500, 13, jump},
+                   {61500, 16},      {68500, 30},
                    {82000, 32},      {96000, 32}, {109800, 8, jump}, {113700, 8}, {117700, 8}, {121700, 8},
                    {125700, 8},      {129700, 16}},
                   120.0);
