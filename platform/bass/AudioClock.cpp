@@ -88,9 +88,9 @@ std::int64_t AudioClock::ShowMicroseconds(std::int64_t hostUs) {
     }
     showZero_ = std::max(showZero_, zero);  // never ahead of the sound
     show = t - showZero_;
-    // The device can have played at most what it was given: hold while it
-    // has stopped asking.
-    const double cap = std::min(t, static_cast<double>(lastBufferUs_) + 1.5 * periodUs_) - zero;
+    // A device that has missed a whole request has stopped (a stall, or an
+    // underrun while the program was starved): hold until it asks again.
+    const double cap = std::min(t, static_cast<double>(lastBufferUs_) + kHoldPeriods * periodUs_) - zero;
     if (show > cap) {
       show = cap;
       showZero_ = t - show;
