@@ -17,9 +17,11 @@ void AudioClock::OnBuffer(std::int64_t hostUs, bool musicStartsHere) {
   if (buffers_ > 0) {
     const std::int64_t gap = hostUs - lastBufferUs_;
     lastGaps_ = {lastGaps_[1], lastGaps_[2], gap};
-    // After a stall or an underrun the frames already counted were not all
-    // heard on time: what came before says nothing about now.
-    if (zeroCount_ > 0 && (gap > kReanchorMicroseconds || std::fabs(bound - StreamZero()) > kReanchorMicroseconds)) {
+    // A missed request means the device ran dry (its queue holds one buffer)
+    // or stalled: the frames counted before were not all heard on time, so
+    // what came before says nothing about now.
+    const bool missed = static_cast<double>(gap) > kHoldPeriods * periodUs_;
+    if (zeroCount_ > 0 && (missed || std::fabs(bound - StreamZero()) > kReanchorMicroseconds)) {
       zeroCount_ = 0;
       zeroNext_ = 0;
     }

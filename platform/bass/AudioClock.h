@@ -56,7 +56,7 @@ class AudioClock {
   double PeriodMicroseconds() const { return periodUs_; }
 
  private:
-  static constexpr int kWindow = 16;
+  static constexpr int kWindow = 64;  // 1.5 s of requests: long enough to hold a prompt one
 
   double StreamZero() const;  // host time at which stream frame 0 is heard
 
