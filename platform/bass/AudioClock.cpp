@@ -17,9 +17,11 @@ void AudioClock::OnBuffer(std::int64_t hostUs, bool musicStartsHere) {
   if (buffers_ > 0) {
     const std::int64_t gap = hostUs - lastBufferUs_;
     lastGaps_ = {lastGaps_[1], lastGaps_[2], gap};
-    // After a stall or an underrun the frames already counted were not all
-    // heard on time: what came before says nothing about now.
-    if (zeroCount_ > 0 && (gap > kReanchorMicroseconds || std::fabs(bound - StreamZero()) > kReanchorMicroseconds)) {
+    // A missed request means the device ran dry (its queue holds one buffer)
+    // or stalled: the frames counted before were not all heard on time, so
+    // what came before says nothing about now.
+    const bool missed = static_cast<double>(gap) > kHoldPeriods * periodUs_;
+    if (zeroCount_ > 0 && (missed || std::fabs(bound - StreamZero()) > kReanchorMicroseconds)) {
       zeroCount_ = 0;
       zeroNext_ = 0;
     }
@@ -88,9 +90,9 @@ std::int64_t AudioClock::ShowMicroseconds(std::int64_t hostUs) {
     }
     showZero_ = std::max(showZero_, zero);  // never ahead of the sound
     show = t - showZero_;
-    // The device can have played at most what it was given: hold while it
-    // has stopped asking.
-    const double cap = std::min(t, static_cast<double>(lastBufferUs_) + 1.5 * periodUs_) - zero;
+    // A device that has missed a whole request has stopped (a stall, or an
+    // underrun while the program was starved): hold until it asks again.
+    const double cap = std::min(t, static_cast<double>(lastBufferUs_) + kHoldPeriods * periodUs_) - zero;
     if (show > cap) {
       show = cap;
       showZero_ = t - show;

@@ -27,6 +27,9 @@ class AudioClock {
   static constexpr std::int64_t kGiveUpMicroseconds = 2'500'000;
   // How fast the show may catch up with the sound: 5 ms per second.
   static constexpr double kSlew = 0.005;
+  // The show holds once the device is this many buffer periods past its last
+  // request; a request is due every period, so one missed request stops it.
+  static constexpr double kHoldPeriods = 2.0;
 
   AudioClock(int sampleRate, int bufferFrames, int queuedFrames);
 
@@ -53,7 +56,7 @@ class AudioClock {
   double PeriodMicroseconds() const { return periodUs_; }
 
  private:
-  static constexpr int kWindow = 16;
+  static constexpr int kWindow = 64;  // 1.5 s of requests: long enough to hold a prompt one
 
   double StreamZero() const;  // host time at which stream frame 0 is heard
 

@@ -56,6 +56,8 @@ void AfterMix(void*, Uint8*, int) {
 
 std::int64_t HeardMusicClock(std::int64_t monotonicUs) {
   std::lock_guard<std::mutex> lock(gClockLock);
+  // A reading racing BASS_Free on another thread gets the plain clock.
+  if (!gClock) return monotonicUs;
   return gCounterBase + gClock->ShowMicroseconds(monotonicUs);
 }
 

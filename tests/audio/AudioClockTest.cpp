@@ -20,6 +20,9 @@ constexpr int kRate = 44100;
 constexpr int kBuffer = 1024;
 constexpr double kPeriodUs = kBuffer * 1e6 / kRate;
 constexpr std::int64_t kFrameUs = 16'667;
+// A device that stops without warning is found out one missed request later:
+// until then the show runs on, at most this far ahead.
+constexpr double kHoldAheadMs = bass::AudioClock::kHoldPeriods * kPeriodUs / 1000;
 
 struct Device {
   double ppm = 0.0;                // crystal error: + plays fast
@@ -109,13 +112,13 @@ Outcome Simulate(const Case& c) {
 const Case kCases[] = {
     // name, device, music after, settled after, forward step, backward step, ahead
     {"steady start", {}, 1'000'000, 1'000'000, 0.2, 0.5, 1.0},
-    {"0.5 s stall after the first buffer", {0, 1'030'000, 500'000}, 1'000'000, 2'500'000, 0.2, kFrameUs / 1000.0, 1.5 * kPeriodUs / 1000},
-    {"1.0 s stall after the first buffer", {0, 1'030'000, 1'000'000}, 1'000'000, 3'000'000, 0.2, kFrameUs / 1000.0, 1.5 * kPeriodUs / 1000},
-    {"2.0 s stall after the first buffer", {0, 1'030'000, 2'000'000}, 1'000'000, 4'000'000, 0.2, kFrameUs / 1000.0, 1.5 * kPeriodUs / 1000},
+    {"0.5 s stall after the first buffer", {0, 1'030'000, 500'000}, 1'000'000, 2'500'000, 0.2, kFrameUs / 1000.0, kHoldAheadMs},
+    {"1.0 s stall after the first buffer", {0, 1'030'000, 1'000'000}, 1'000'000, 3'000'000, 0.2, kFrameUs / 1000.0, kHoldAheadMs},
+    {"2.0 s stall after the first buffer", {0, 1'030'000, 2'000'000}, 1'000'000, 4'000'000, 0.2, kFrameUs / 1000.0, kHoldAheadMs},
     {"crystal 200 ppm fast", {200}, 1'000'000, 1'000'000, 0.2, 0.5, 1.0},
     {"crystal 200 ppm slow", {-200}, 1'000'000, 1'000'000, 0.2, 0.5, 1.0},
-    {"underrun in the middle", {0, -1, 0, 4'000'000, 150'000}, 1'000'000, 5'200'000, 0.2, kFrameUs / 1000.0, 1.5 * kPeriodUs / 1000},
-    {"short underrun in the middle", {0, -1, 0, 4'000'000, 60'000}, 1'000'000, 5'200'000, 0.2, kFrameUs / 1000.0, 1.5 * kPeriodUs / 1000},
+    {"underrun in the middle", {0, -1, 0, 4'000'000, 150'000}, 1'000'000, 5'200'000, 0.2, kFrameUs / 1000.0, kHoldAheadMs},
+    {"short underrun in the middle", {0, -1, 0, 4'000'000, 60'000}, 1'000'000, 5'200'000, 0.2, kFrameUs / 1000.0, kHoldAheadMs},
     {"loaded machine: requests up to 10 ms late", {0, -1, 0, -1, 0, 10'000}, 1'000'000, 2'000'000, 0.2, 10.0, 1.0},
 };
 

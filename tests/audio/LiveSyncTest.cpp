@@ -1,0 +1,95 @@
+// The program's audio path through a real sound server: a private PulseAudio
+// with a null sink, nothing else playing. Five cold starts (device opened,
+// a short load on silence, the music started, the show's Timer restarted):
+// each time the show clock's zero must lie within 15 ms of the moment the
+// server consumed the music's first frame, as recorded from the sink's
+// monitor.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "app/Timer.h"
+#include "platform/bass/Bass.h"
+#include "platform/win32/Clock.h"
+#include "tests/audio/PrivatePulse.h"
+
+namespace {
+
+constexpr double kToleranceMs = 15.0;
+
+TEST(LiveSyncTest, ShowZeroIsTheFirstMusicFrameTheServerConsumed) {
+  ASSERT_TRUE(std::filesystem::exists("data/music.mp3")) << "the build makes data/music.mp3";
+  audio_test::MusicStart music;
+  std::string error;
+  ASSERT_TRUE(audio_test::DecodeMusicStart("data/music.mp3", music, error)) << error;
+
+  audio_test::PrivatePulse pulse;
+  ASSERT_TRUE(pulse.Start(error)) << error;
+  pulse.UseForThisProcess();
+  audio_test::MonitorRecorder recorder;
+  ASSERT_TRUE(recorder.Start(pulse.Server(), error)) << error;
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+  // A cold start whose first music frames reached the server broken up (an
+  // underrun on a starved machine leaves silence in them) cannot show where
+  // the music began; it is reported and another start is made in its place.
+  int judged = 0;
+  for (int attempt = 1; judged < 5 && attempt <= 12; ++attempt) {
+    SCOPED_TRACE("cold start " + std::to_string(attempt));
+    const std::int64_t fromFrame = recorder.FramesSoFar();
+    std::vector<double> zerosUs;  // host time of show time 0, by each reading
+    ASSERT_TRUE(BASS_Init(-1, 44100, 0, nullptr, nullptr));
+    const HSTREAM stream = BASS_StreamCreateFile(FALSE, L"data\\music.mp3", 0, 0, BASS_UNICODE);
+    ASSERT_NE(stream, 0u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the loading
+    ASSERT_TRUE(BASS_ChannelPlay(stream, FALSE));
+    Timer timer;
+    timer.Initialize();
+    const std::int64_t until = platform::MonotonicMicroseconds() + 1'000'000;
+    for (std::int64_t now = 0; (now = platform::MonotonicMicroseconds()) < until;) {
+      timer.Frame();
+      // elapsedMs is whole milliseconds: the zero lies within the one after.
+      if (timer.elapsedMs > 0) zerosUs.push_back(static_cast<double>(now) - timer.elapsedMs * 1000.0 - 500.0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    BASS_Free();
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // nothing playing
+    ASSERT_FALSE(zerosUs.empty());
+
+    const std::vector<std::int16_t> recorded = recorder.Left();
+    const std::int64_t onset = audio_test::FindOnset(recorded, fromFrame);
+    ASSERT_GE(onset, 0) << "no music in the recording";
+    const std::int64_t first = onset - music.onset;  // the music's first frame, in the recording
+    // The recording really is the music from there: its first frames up to
+    // just past the onset.
+    const double match = audio_test::Match(recorded, first, music.left, 0, music.onset + 2048);
+    if (match < 0.99) {
+      std::printf("cold start %d: the music's first frames reached the server broken up (match %.3f); not judged\n",
+                  attempt, match);
+      continue;
+    }
+    ++judged;
+    const double consumedUs = recorder.FrameZeroMicroseconds() + static_cast<double>(first) * 1e6 / audio_test::kRate;
+    // The zero as the show starts: the median of the readings in its first
+    // half second (one reading delayed by the scheduler, or a hold for an
+    // underrun on a starved machine, does not move it).
+    std::vector<double> start(zerosUs.begin(), zerosUs.begin() + std::min<std::size_t>(zerosUs.size(), 60));
+    std::nth_element(start.begin(), start.begin() + start.size() / 2, start.end());
+    const double zeroMs = (start[start.size() / 2] - consumedUs) / 1000.0;
+    const auto [low, high] = std::minmax_element(zerosUs.begin(), zerosUs.end());
+    std::printf("cold start %d: show zero %+.1f ms from the first music frame consumed (%+.1f .. %+.1f over 1 s)\n",
+                attempt, zeroMs, (*low - consumedUs) / 1000.0, (*high - consumedUs) / 1000.0);
+    EXPECT_LE(std::abs(zeroMs), kToleranceMs);
+  }
+  recorder.Stop();
+  EXPECT_EQ(judged, 5) << "too many cold starts were broken up to judge";
+}
+
+}  // namespace
