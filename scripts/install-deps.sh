@@ -13,7 +13,7 @@ packages=(
   # HLSL to SPIR-V to GLSL
   libshaderc-dev glslang-dev spirv-tools libspirv-cross-c-shared-dev
   # pictures
-  libstb-dev libjpeg62-turbo-dev
+  libstb-dev libjpeg62-turbo-dev libpng-dev
   # start-up dialog
   libgtk-3-dev fonts-dejavu-core
   # content generation: drawing, text, MP3 encode and decode, loudness

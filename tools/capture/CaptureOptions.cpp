@@ -39,7 +39,8 @@ std::string Padded(std::int64_t value, int digits) {
 const char* CaptureUsage() {
   return "usage: capture [--width W] [--height H] [--fps F] [--out DIR] [--loading]\n"
          "               [--lead-in-fps L | --full-replay]\n"
-         "               (--at T1,T2,... | --from T0 --to T1 [--video FILE.mp4 [--crf Q]])\n"
+         "               (--at T1,T2,... | --from T0 --to T1 [--video FILE.mp4 [--crf Q]\n"
+         "                [--ffmpeg-timeout S]])\n"
          "Runs the show headless on a virtual clock from t = 0 at F frames per second\n"
          "(default 60) and writes the chosen frames of the back buffer as PNG into DIR\n"
          "(default ./capture): --at writes at_<ms>.png for each listed millisecond,\n"
@@ -47,13 +48,16 @@ const char* CaptureUsage() {
          "range, or with --video (alias --mp4) encodes them (H.264 yuv420p at CRF Q,\n"
          "default 18, even sizes up to 3840 x 2160; AAC 192 kbit/s) with the music from\n"
          "T0 on through ffmpeg; --loading also writes loading.png, the loading frame.\n"
+         "If ffmpeg takes no frame for S seconds (default 10), the export ends there\n"
+         "with the file finished so far.\n"
          "F may be a fraction (60000/1001). Ctrl-C stops early and keeps what is done.\n"
          "The frames that are not written run without drawing (every step of F, so the\n"
          "written ones are exactly those of a full run); --full-replay draws them all.\n"
          "--lead-in-fps L runs the show before the first written frame at L frames per\n"
          "second instead of F: a quicker start still, with effects that add up frame\n"
          "times possibly a little off a full run.\n"
-         "Times are milliseconds of the show, 0 to 136000. Size defaults to 1280 x 720.\n"
+         "Times are milliseconds of the show, 0 to 136000. Size defaults to 1280 x 720;\n"
+         "a size whose render targets need more than 1 GiB is refused.\n"
          "capture --scene NAME --camera K --time MS [--width W] [--height H] [--out FILE]\n"
          "draws one scene of data/ alone, from camera K at MS of its own clock, to FILE.\n";
 }
@@ -77,7 +81,7 @@ bool ParseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
       continue;
     }
     static const char* const kValued[] = {"--width", "--height", "--fps", "--out",
-                                          "--at",    "--from",   "--to",  "--mp4", "--video", "--crf", "--lead-in-fps"};
+                                          "--at",    "--from",   "--to",  "--mp4", "--video", "--crf", "--lead-in-fps", "--ffmpeg-timeout"};
     if (std::find_if(std::begin(kValued), std::end(kValued),
                      [&](const char* k) { return arg == k; }) == std::end(kValued)) {
       error = "unknown option '" + arg + "'";
@@ -100,6 +104,9 @@ bool ParseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
     } else if (arg == "--lead-in-fps") {
       if (!ParseIntIn(arg, value, 1, 1000, n, error)) return false;
       options.leadInFps = static_cast<int>(n);
+    } else if (arg == "--ffmpeg-timeout") {
+      if (!ParseIntIn(arg, value, 1, 3600, n, error)) return false;
+      options.ffmpegTimeout = static_cast<int>(n);
     } else if (arg == "--crf") {
       if (!ParseIntIn(arg, value, 0, 51, n, error)) return false;
       options.crf = static_cast<int>(n);

@@ -19,6 +19,7 @@ struct CaptureOptions {
   std::string mp4;                  // --video (or --mp4): the range as a video with the music
   int leadInFps = 0;                // --lead-in-fps: the rate before the first written frame (0: F)
   int crf = 18;                     // --crf: the video's quality, 0 (lossless) to 51
+  int ffmpegTimeout = 10;           // --ffmpeg-timeout: seconds ffmpeg may take no frame before the export ends
   bool loading = false;             // --loading: also the loading frame
   bool fullReplay = false;          // --full-replay: draw the frames before the range too (a check of the seek)
   bool help = false;

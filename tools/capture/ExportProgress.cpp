@@ -48,12 +48,21 @@ void ExportProgress::Show(size_t done, std::int64_t, int written) {
   const auto now = std::chrono::steady_clock::now();
   if (written == 0) rangeStart_ = now;
   written_ = written;
-  if (!terminal_) return;
+  const double seconds = std::chrono::duration<double>(now - start_).count();
+  const std::string line = ProgressLine(done, total_, static_cast<size_t>(written), toWrite_, seconds);
+  if (!terminal_) {
+    // A log or a pipe gets whole lines: the first at once (it tells the
+    // total), then one every few seconds.
+    if (now - last_ < kLogInterval) return;
+    last_ = now;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    return;
+  }
   if (done != total_ && now - last_ < std::chrono::milliseconds(100)) return;
   last_ = now;
-  const double seconds = std::chrono::duration<double>(now - start_).count();
   // Padded so that a shorter line fully covers the previous one.
-  std::fprintf(stderr, "\r%-78s", ProgressLine(done, total_, static_cast<size_t>(written), toWrite_, seconds).c_str());
+  std::fprintf(stderr, "\r%-78s", line.c_str());
   std::fflush(stderr);
   shown_ = true;
   if (done == total_) End();
@@ -66,7 +75,7 @@ void ExportProgress::End() {
 
 ExportProgress::~ExportProgress() {
   End();
-  if (written_ == 0) return;
+  if (written_ == 0 || failed_) return;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - rangeStart_).count();
   std::fprintf(stderr, "%s\n", SummaryLine(written_, seconds).c_str());
 }

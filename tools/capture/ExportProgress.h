@@ -1,7 +1,8 @@
-// The capture tool's progress line on standard error, only when that is a
-// terminal: frames run and to run (the show runs from t = 0, so the frames
-// before a range count too), frames written, speed, and the time left at that
-// speed. Redrawn at most ten times a second; the line ends when the tool does.
+// The capture tool's progress line on standard error: frames run and to run
+// (the show runs from t = 0, so the frames before a range count too), frames
+// written, speed, and the time left at that speed. On a terminal it is redrawn
+// in place at most ten times a second and ends when the tool does; on a log or
+// a pipe whole lines come, the first at once and then one every kLogInterval.
 // At the end, on any stream, one line says how fast the written frames went:
 // from the end of the lead-in to the end (a video's encoder flush included).
 #pragma once
@@ -20,10 +21,14 @@ std::string SummaryLine(int written, double seconds);
 
 class ExportProgress {
  public:
+  static constexpr std::chrono::seconds kLogInterval{5};
+
   explicit ExportProgress(const std::vector<CaptureFrame>& frames);
   void Show(size_t done, std::int64_t ms, int written);
   // Ends the line, so that a message can follow.
   void End();
+  // The output failed: no closing line claims frames were written.
+  void Failed() { failed_ = true; }
   ~ExportProgress();
 
  private:
@@ -35,6 +40,7 @@ class ExportProgress {
   std::chrono::steady_clock::time_point last_{};
   std::chrono::steady_clock::time_point rangeStart_;
   int written_ = 0;
+  bool failed_ = false;
 };
 
 // Ctrl-C (and SIGTERM) from here on only ask the tool to stop: the frame loop

@@ -1,6 +1,7 @@
 #include "tools/capture/FfmpegPipe.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 extern char** environ;
 
@@ -52,7 +54,9 @@ bool MakePipe(int& readEnd, int& writeEnd) {
 
 }  // namespace
 
-bool FfmpegPipe::Start(const std::string& executable, const std::vector<std::string>& args, std::string& error) {
+bool FfmpegPipe::Start(const std::string& executable, const std::vector<std::string>& args,
+                       std::chrono::milliseconds stall, std::string& error) {
+  stall_ = stall;
   int videoRead = -1;
   int audioRead = -1;
   if (!MakePipe(videoRead, video_) || !MakePipe(audioRead, audio_)) {
@@ -95,20 +99,35 @@ bool FfmpegPipe::Start(const std::string& executable, const std::vector<std::str
     error = "cannot start " + executable + ": " + std::strerror(spawned);
     return false;
   }
+  // Our ends never block: a write waits in poll, for at most the stall time.
+  fcntl(video_, F_SETFL, fcntl(video_, F_GETFL) | O_NONBLOCK);
+  fcntl(audio_, F_SETFL, fcntl(audio_, F_GETFL) | O_NONBLOCK);
   return true;
 }
 
-bool FfmpegPipe::WriteAll(int fd, const void* data, size_t bytes) {
-  if (fd < 0) return false;
+PipeWrite FfmpegPipe::WriteAll(int fd, const void* data, size_t bytes) const {
+  if (fd < 0) return PipeWrite::kClosed;
   const auto* p = static_cast<const unsigned char*>(data);
+  auto lastProgress = std::chrono::steady_clock::now();
   while (bytes > 0) {
     const ssize_t n = write(fd, p, bytes);
+    if (n > 0) {
+      p += n;
+      bytes -= static_cast<size_t>(n);
+      lastProgress = std::chrono::steady_clock::now();
+      continue;
+    }
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    bytes -= static_cast<size_t>(n);
+    if (n < 0 && errno != EAGAIN) return PipeWrite::kClosed;  // EPIPE: ffmpeg is gone
+    const auto waited = std::chrono::steady_clock::now() - lastProgress;
+    if (waited >= stall_) return PipeWrite::kStalled;
+    pollfd ready{fd, POLLOUT, 0};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(stall_ - waited).count();
+    if (poll(&ready, 1, static_cast<int>(left) + 1) > 0 && (ready.revents & (POLLERR | POLLHUP)) != 0 &&
+        (ready.revents & POLLOUT) == 0)
+      return PipeWrite::kClosed;
   }
-  return true;
+  return PipeWrite::kDone;
 }
 
 void FfmpegPipe::Close(int& fd) {
@@ -116,17 +135,51 @@ void FfmpegPipe::Close(int& fd) {
   fd = -1;
 }
 
-bool FfmpegPipe::Wait() {
+bool FfmpegPipe::WaitFor(std::chrono::milliseconds limit, int& status) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    const pid_t done = waitpid(child_, &status, WNOHANG);
+    if (done == child_) return true;
+    if (done < 0 && errno != EINTR) {
+      status = 0;
+      return true;  // not ours to wait for any more
+    }
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+FfmpegEnd FfmpegPipe::Wait(std::chrono::milliseconds grace) {
   CloseVideo();
   CloseAudio();
-  if (child_ < 0) return false;
+  FfmpegEnd end;
+  if (child_ < 0) {
+    end.how = "was not running";
+    return end;
+  }
   int status = 0;
-  while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
+  std::string stopped;
+  if (!WaitFor(grace, status)) {
+    // The whole group: a wrapper script's ffmpeg too.
+    kill(-child_, SIGTERM);
+    stopped = "did not finish within " + std::to_string(grace.count() / 1000) + " s and was stopped";
+    if (!WaitFor(stall_, status)) {
+      kill(-child_, SIGKILL);
+      WaitFor(std::chrono::milliseconds(5000), status);
+      stopped = "did not finish within " + std::to_string(grace.count() / 1000) + " s and was killed";
+    }
   }
   child_ = -1;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  end.ok = stopped.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!stopped.empty())
+    end.how = stopped;
+  else if (WIFEXITED(status))
+    end.how = "exited with status " + std::to_string(WEXITSTATUS(status));
+  else if (WIFSIGNALED(status))
+    end.how = std::string("was ended by ") + strsignal(WTERMSIG(status));
+  return end;
 }
 
 FfmpegPipe::~FfmpegPipe() {
-  if (child_ >= 0) Wait();
+  if (child_ >= 0) Wait(stall_);
 }

@@ -12,7 +12,15 @@ struct RgbImage {
   std::vector<std::uint8_t> rgb;  // rows top to bottom, 3 bytes a pixel
 };
 
-// Writes `image` as an 8-bit RGB PNG. False when the file cannot be written.
+// `image` as an 8-bit RGB PNG in memory. A frame is written once and read
+// by tools, so the encoding favours speed (light deflate) over size. False
+// for an image with no pixels or a size that does not match.
+bool EncodePng(const RgbImage& image, std::vector<std::uint8_t>& png);
+
+// Encodes and writes `image`; false with "<path>: <reason>" in `error` when
+// the file could not be written whole (nothing is left at `path` then).
+bool WritePng(const std::string& path, const RgbImage& image, std::string& error);
+// The same where the caller has its own message (tests writing references).
 bool WritePng(const std::string& path, const RgbImage& image);
 
 // Reads any PNG as RGB (alpha dropped). False, with `image` empty, for a

@@ -248,8 +248,8 @@ bool RunScenePreviewCommand(int argc, const char* const* argv, int& status) {
     status = 1;
     return true;
   }
-  if (!WritePng(request.outPath, image)) {
-    std::fprintf(stderr, "capture: cannot write %s\n", request.outPath.c_str());
+  if (!WritePng(request.outPath, image, error)) {
+    std::fprintf(stderr, "capture: cannot write %s\n", error.c_str());
     status = 1;
     return true;
   }

@@ -2,10 +2,15 @@
 
 #include <vector>
 
+#include "tools/capture/Mp4Check.h"
+
 namespace {
 
 // Two packets of ffmpeg's raw sound reader (1024 samples each).
 constexpr std::int64_t kSoundLeadSamples = 2048;
+// After the last frame: the encoder's look-ahead and the index at 4K on a
+// busy machine take well under this.
+constexpr std::chrono::milliseconds kFinishGrace{120000};
 
 std::string RateText(const FrameRate& rate) { return std::to_string(rate.num) + "/" + std::to_string(rate.den); }
 
@@ -55,20 +60,22 @@ bool VideoExport::Start(const VideoExportSettings& settings, std::string& error)
       "-movflags", "+faststart", "-f", "mp4",
       // "file:" keeps a name that starts with '-' or holds a ':' a plain file.
       "file:" + settings.path};
-  if (!ffmpeg_.Start(ffmpeg, args, error)) return false;
+  if (!ffmpeg_.Start(ffmpeg, args, settings.stall, error)) return false;
   started_ = true;
   soundThread_ = std::thread([this] { WriteSound(); });
   return true;
 }
 
-bool VideoExport::WriteFrame(const RgbImage& frame) {
-  if (!started_ || !ffmpeg_.WriteVideo(frame.rgb.data(), frame.rgb.size())) return false;
+PipeWrite VideoExport::WriteFrame(const RgbImage& frame) {
+  if (!started_) return PipeWrite::kClosed;
+  const PipeWrite result = ffmpeg_.WriteVideo(frame.rgb.data(), frame.rgb.size());
+  if (result != PipeWrite::kDone) return result;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     ++framesWritten_;
   }
   changed_.notify_one();
-  return true;
+  return PipeWrite::kDone;
 }
 
 void VideoExport::WriteSound() {
@@ -90,6 +97,7 @@ void VideoExport::WriteSound() {
     {
       std::unique_lock<std::mutex> lock(mutex_);
       changed_.wait(lock, [&] { return videoEnded_ || allowed(framesWritten_, false) > written; });
+      if (abandoned_) break;
       frames = framesWritten_;
       ended = videoEnded_;
     }
@@ -97,7 +105,7 @@ void VideoExport::WriteSound() {
     while (written < end) {
       const std::int64_t count = std::min<std::int64_t>(end - written, 8192);
       soundtrack_.Interleaved(firstSample + written, count, chunk);
-      if (!ffmpeg_.WriteAudio(chunk.data(), chunk.size() * sizeof(float))) {
+      if (ffmpeg_.WriteAudio(chunk.data(), chunk.size() * sizeof(float)) != PipeWrite::kDone) {
         std::lock_guard<std::mutex> lock(mutex_);
         soundFailed_ = true;
         ffmpeg_.CloseAudio();
@@ -110,18 +118,32 @@ void VideoExport::WriteSound() {
   ffmpeg_.CloseAudio();
 }
 
-bool VideoExport::Finish() {
-  if (!started_) return false;
+VideoEnd VideoExport::Finish(bool abandon) {
+  VideoEnd end;
+  if (!started_) {
+    end.message = settings_.path + " was not started";
+    return end;
+  }
   started_ = false;
   ffmpeg_.CloseVideo();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     videoEnded_ = true;
+    abandoned_ = abandon;
   }
   changed_.notify_one();
   soundThread_.join();
-  const bool finished = ffmpeg_.Wait();
-  return finished && !soundFailed_;
+  const FfmpegEnd ffmpeg = ffmpeg_.Wait(abandon ? settings_.stall : kFinishGrace);
+  std::string why;
+  end.playable = Mp4IsPlayable(settings_.path, why);
+  end.ok = ffmpeg.ok && !soundFailed_ && end.playable;
+  if (!end.playable)
+    end.message = settings_.path + " is broken: " + why + " (ffmpeg " + ffmpeg.how + ")";
+  else if (!ffmpeg.ok)
+    end.message = settings_.path + " plays, but ffmpeg " + ffmpeg.how;
+  else if (soundFailed_)
+    end.message = settings_.path + " plays, but ffmpeg stopped taking the sound";
+  return end;
 }
 
 VideoExport::~VideoExport() {

@@ -12,6 +12,7 @@
 // than 50 ms; a finished export has exactly the sound of its frames.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -33,6 +34,15 @@ struct VideoExportSettings {
   std::int64_t firstFrame = 0;  // index of the first exported frame on the rate's grid
   std::int64_t frameCount = 0;  // frames in the range
   std::string soundtrack = "data/music.mp3";
+  std::chrono::milliseconds stall{10000};  // ffmpeg taking nothing this long ends the export
+};
+
+// How an export ended: `ok` only when ffmpeg finished a playable file with
+// every frame and the sound; otherwise `message` says what is wrong.
+struct VideoEnd {
+  bool ok = false;
+  bool playable = false;  // the file plays (perhaps shorter than asked)
+  std::string message;
 };
 
 // The settings a capture command line asks for.
@@ -45,11 +55,13 @@ class VideoExport {
  public:
   // Decodes the soundtrack and starts ffmpeg. False with a reason in `error`.
   bool Start(const VideoExportSettings& settings, std::string& error);
-  // False once ffmpeg has stopped taking frames.
-  bool WriteFrame(const RgbImage& frame);
-  // Ends both streams (the sound up to the end of the last frame written) and
-  // waits for ffmpeg to finish the file. True when it did.
-  bool Finish();
+  // kClosed once ffmpeg has stopped taking frames, kStalled when it took
+  // nothing for the stall time.
+  PipeWrite WriteFrame(const RgbImage& frame);
+  // Ends both streams (the sound up to the end of the last frame written;
+  // when `abandon`, none past what ffmpeg took already) and waits, bounded,
+  // for ffmpeg to finish the file; then checks that the file plays.
+  VideoEnd Finish(bool abandon = false);
   std::int64_t FramesWritten() const { return framesWritten_; }
   ~VideoExport();
 
@@ -64,6 +76,7 @@ class VideoExport {
   std::condition_variable changed_;
   std::int64_t framesWritten_ = 0;  // guarded by mutex_
   bool videoEnded_ = false;         // guarded by mutex_
+  bool abandoned_ = false;          // guarded by mutex_
   bool soundFailed_ = false;        // guarded by mutex_
   bool started_ = false;
 };

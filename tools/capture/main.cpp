@@ -1,8 +1,10 @@
 // capture: plays the show headless on a virtual clock and writes chosen frames
-// of the back buffer as PNG. The same objects as tessary (Timer, KeyState,
-// DemoGraphics) load the same data/ from the working directory; the frames run
-// from t = 0 at a fixed step because each frame depends on the ones before.
+// of the back buffer as PNG or as a video. The same objects as tessary
+// (Timer, KeyState, DemoGraphics) load the same data/ from the working
+// directory; every frame runs from t = 0 at a fixed step because each frame
+// depends on the ones before, but only the written ones are drawn.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,11 +18,12 @@
 #include "platform/win32/Windows.h"
 #include "tools/capture/BackBufferReader.h"
 #include "tools/capture/CaptureOptions.h"
+#include "tools/capture/ExportProgress.h"
 #include "tools/capture/HeadlessWindow.h"
 #include "tools/capture/LeadIn.h"
-#include "tools/capture/PngFile.h"
+#include "tools/capture/PngWriterPool.h"
 #include "tools/capture/ScenePreview.h"
-#include "tools/capture/ExportProgress.h"
+#include "tools/capture/TargetMemory.h"
 #include "tools/capture/VideoExport.h"
 
 namespace {
@@ -37,22 +40,136 @@ bool ReadFrame(DemoGraphics& demo, RgbImage& image) {
   return false;
 }
 
-bool WriteFrame(DemoGraphics& demo, const std::string& path) {
-  RgbImage image;
-  if (!ReadFrame(demo, image)) return false;
-  if (!WritePng(path, image)) {
-    std::fprintf(stderr, "capture: cannot write %s\n", path.c_str());
+// Where the written frames go: PNG files through the writer pool, or the video.
+class FrameSink {
+ public:
+  FrameSink(const CaptureOptions& options) : options_(options), pngs_(PngWriterPool::DefaultThreads()) {}
+
+  bool Start() {
+    if (options_.mp4.empty()) return true;
+    std::string error;
+    VideoExportSettings settings = VideoSettingsFor(options_);
+    settings.stall = std::chrono::seconds(options_.ffmpegTimeout);
+    if (video_.Start(settings, error)) return true;
+    std::fprintf(stderr, "capture: %s\n", error.c_str());
     return false;
   }
-  return true;
+
+  // False when the tool must stop (the reason is printed).
+  bool Write(DemoGraphics& demo, const std::string& fileName) {
+    RgbImage image;
+    if (!ReadFrame(demo, image)) return false;
+    std::string error;
+    if (options_.mp4.empty()) {
+      if (pngs_.Submit((std::filesystem::path(options_.outDir) / fileName).string(), std::move(image), error))
+        return true;
+      std::fprintf(stderr, "capture: cannot write %s\n", error.c_str());
+      return false;
+    }
+    const PipeWrite w = video_.WriteFrame(image);
+    if (w == PipeWrite::kDone) return true;
+    if (w == PipeWrite::kStalled) {
+      stalled_ = true;
+      std::fprintf(stderr, "capture: ffmpeg took no frame for %d s; the export ends here\n", options_.ffmpegTimeout);
+    } else {
+      std::fprintf(stderr, "capture: ffmpeg stopped taking frames\n");
+    }
+    return false;
+  }
+
+  int Written() { return options_.mp4.empty() ? pngs_.Written() : static_cast<int>(video_.FramesWritten()); }
+
+  // Finishes the output; false (with the reason printed) when any of it was
+  // lost. A stopped export still finishes the file it has.
+  bool Finish() {
+    if (options_.mp4.empty()) {
+      std::string error;
+      if (pngs_.Finish(error)) return true;
+      std::fprintf(stderr, "capture: cannot write %s\n", error.c_str());
+      return false;
+    }
+    const VideoEnd end = video_.Finish(stalled_);
+    if (!end.ok) std::fprintf(stderr, "capture: %s\n", end.message.c_str());
+    if (stalled_ && end.playable)
+      std::fprintf(stderr, "capture: %s holds the first %lld frames\n", options_.mp4.c_str(),
+                   static_cast<long long>(video_.FramesWritten()));
+    return end.ok;
+  }
+
+ private:
+  const CaptureOptions& options_;
+  PngWriterPool pngs_;
+  VideoExport video_;
+  bool stalled_ = false;
+};
+
+// Runs the schedule: a seek to the first written frame (unless the lead-in
+// or a full replay is asked for), then every frame, drawn when written.
+int RunFrames(const CaptureOptions& options, DemoGraphics& demo, Timer& timer) {
+  std::vector<CaptureFrame> frames = BuildCaptureSchedule(options);
+  if (options.leadInFps > 0) ApplyLeadInRate(frames, FrameRate{options.leadInFps, 1});
+  FrameSink sink(options);
+  if (!sink.Start()) return 1;
+  ExportProgress progress(frames);
+  InstallExportStop();
+  int status = 0;
+  size_t i = 0;
+  bool more = true;
+  const auto first = std::find_if(frames.begin(), frames.end(), [](const CaptureFrame& f) { return f.write; });
+  if (!options.fullReplay && options.leadInFps == 0 && first != frames.end()) {
+    // The frames before the first written one are the show's every step of
+    // F before it: run them undrawn in one seek.
+    const auto seekStart = std::chrono::steady_clock::now();
+    const ShowSeekResult seek = SeekShow(demo, timer, kMusicStartUs, FrameRate{options.fps, options.fpsDen},
+                                         first->clockMicroseconds, [&](std::int64_t done) {
+                                           progress.Show(static_cast<size_t>(done), 0, 0);
+                                           return !ExportStopRequested();
+                                         });
+    i = static_cast<size_t>(seek.frames);
+    more = !seek.showOver;
+    if (!seek.stopped) {
+      progress.End();
+      std::fprintf(stderr, "capture: reached %lld ms through %lld undrawn frames in %.1f s\n",
+                   static_cast<long long>(first->clockMicroseconds / 1000), static_cast<long long>(seek.frames),
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - seekStart).count());
+    }
+  }
+  for (; more && i < frames.size() && !ExportStopRequested(); ++i) {
+    const CaptureFrame& frame = frames[i];
+    more = StepShow(demo, timer, kMusicStartUs, frame.clockMicroseconds, frame.write || options.fullReplay);
+    if (frame.write && !sink.Write(demo, frame.fileName)) {
+      status = 1;
+      break;
+    }
+    progress.Show(i + 1, timer.elapsedMs, sink.Written());
+  }
+  const bool finished = sink.Finish();
+  progress.Show(i, timer.elapsedMs, sink.Written());
+  progress.End();
+  if (!finished || status != 0) {
+    progress.Failed();
+    return 1;
+  }
+  if (ExportStopRequested()) {
+    std::fprintf(stderr, "capture: stopped early; the %d frames written are kept\n", sink.Written());
+    return 130;
+  }
+  return 0;
 }
 
 int Run(const CaptureOptions& options) {
-  std::error_code ec;
-  std::filesystem::create_directories(options.outDir, ec);
-  if (ec) {
-    std::fprintf(stderr, "capture: cannot create %s: %s\n", options.outDir.c_str(), ec.message().c_str());
+  if (std::string error; !RenderTargetsFit(options.width, options.height, error)) {
+    std::fprintf(stderr, "capture: %s\n", error.c_str());
     return 1;
+  }
+  // Only PNG frames go into the folder; a video goes where it is named.
+  if (options.mp4.empty() || options.loading) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.outDir, ec);
+    if (ec) {
+      std::fprintf(stderr, "capture: cannot create %s: %s\n", options.outDir.c_str(), ec.message().c_str());
+      return 1;
+    }
   }
 
   HeadlessWindow headless;
@@ -70,68 +187,22 @@ int Run(const CaptureOptions& options) {
     status = 1;
   }
 
-  if (status == 0 && options.loading &&
-      !WriteFrame(*demo, (std::filesystem::path(options.outDir) / "loading.png").string())) {
-    status = 1;
+  if (status == 0 && options.loading) {
+    RgbImage image;
+    const std::string path = (std::filesystem::path(options.outDir) / "loading.png").string();
+    std::string error;
+    if (!ReadFrame(*demo, image)) {
+      status = 1;
+    } else if (!WritePng(path, image, error)) {
+      std::fprintf(stderr, "capture: cannot write %s\n", error.c_str());
+      status = 1;
+    }
   }
 
   if (status == 0) {
     platform::SetVirtualClockMicroseconds(kMusicStartUs);
     timer.Initialize();
-    std::vector<CaptureFrame> frames = BuildCaptureSchedule(options);
-    if (options.leadInFps > 0) ApplyLeadInRate(frames, FrameRate{options.leadInFps, 1});
-    VideoExport video;
-    std::string videoError;
-    if (!options.mp4.empty() && !video.Start(VideoSettingsFor(options), videoError)) {
-      std::fprintf(stderr, "capture: %s\n", videoError.c_str());
-      status = 1;
-    }
-    ExportProgress progress(frames);
-    InstallExportStop();
-    int written = 0;
-    size_t i = 0;
-    bool more = true;
-    const auto first = std::find_if(frames.begin(), frames.end(), [](const CaptureFrame& f) { return f.write; });
-    if (status == 0 && !options.fullReplay && options.leadInFps == 0 && first != frames.end()) {
-      // The frames before the first written one are the show's every step of
-      // F before it: run them undrawn in one seek.
-      const ShowSeekResult seek = SeekShow(*demo, timer, kMusicStartUs, FrameRate{options.fps, options.fpsDen},
-                                           first->clockMicroseconds, [&](std::int64_t done) {
-                                             progress.Show(static_cast<size_t>(done), 0, 0);
-                                             return !ExportStopRequested();
-                                           });
-      i = static_cast<size_t>(seek.frames);
-      more = !seek.showOver;
-    }
-    for (; status == 0 && more && i < frames.size() && !ExportStopRequested(); ++i) {
-      const CaptureFrame& frame = frames[i];
-      more = StepShow(*demo, timer, kMusicStartUs, frame.clockMicroseconds, frame.write || options.fullReplay);
-      if (frame.write && !options.mp4.empty()) {
-        RgbImage image;
-        if (!ReadFrame(*demo, image) || !video.WriteFrame(image)) {
-          std::fprintf(stderr, "capture: ffmpeg stopped taking frames\n");
-          status = 1;
-          break;
-        }
-        ++written;
-      } else if (frame.write) {
-        if (!WriteFrame(*demo, (std::filesystem::path(options.outDir) / frame.fileName).string())) {
-          status = 1;
-          break;
-        }
-        ++written;
-      }
-      progress.Show(i + 1, timer.elapsedMs, written);
-    }
-    if (!options.mp4.empty() && !video.Finish() && status == 0) {
-      std::fprintf(stderr, "capture: ffmpeg could not write %s\n", options.mp4.c_str());
-      status = 1;
-    }
-    if (ExportStopRequested() && status == 0) {
-      progress.End();
-      std::fprintf(stderr, "capture: stopped early; the %d frames written are kept\n", written);
-      status = 130;
-    }
+    status = RunFrames(options, *demo, timer);
   }
 
   demo->Shutdown();
