@@ -1,12 +1,15 @@
 #include "demo/DemoGraphics.h"
 
 #include <new>
+#include <thread>
+#include <vector>
 
 #include "app/Timer.h"
 #include "demo/RenderTextureSizes.h"
 #include "demo/SpriteTable.h"
 #include "demo/Timeline.h"
 #include "fx/Sprite.h"
+#include "gfx/CpuBlurPasses.h"
 #include "gfx/GraphicsDevice.h"
 #include "gfx/RenderStateManager.h"
 #include "gfx/RenderTexture.h"
@@ -185,11 +188,26 @@ void DemoGraphics::BlurComposite() {
 
   // Down to a quarter, then 64 ping-pong passes that end in glowTexture1.
   pass(glowTexture1, sceneTexture, 13);
-  for (int i = 0; i < 16; ++i) {
-    pass(glowTexture2, glowTexture1, 9);
-    pass(glowTexture1, glowTexture2, 9);
-    pass(glowTexture2, glowTexture1, 10);
-    pass(glowTexture1, glowTexture2, 10);
+  constexpr int kRounds = 16;
+  std::vector<float> texels;
+  const bool onCpu = BlurPassesOnCpu(BlurPassDeviceFromEnvironment(), graphicsDevice->adapterDescription) &&
+                     ReadRenderTexels(graphicsDevice->device, context, *glowTexture1, texels);
+  if (onCpu) {
+    RunBlurRounds(texels, glowTexture1->width, glowTexture1->height, kRounds,
+                  static_cast<int>(std::thread::hardware_concurrency()));
+    WriteRenderTexels(context, *glowTexture1, texels);
+    // The skipped quads' draws from the shared random sequence, in order.
+    for (int i = 0; i < kRounds * 4; ++i)
+      shaders->postProcessShader->SkipDraw(glowDownSprite->MakeRecord(i % 4 < 2 ? 9 : 10));
+    glowDownSprite->texture = glowTexture2->shaderResourceView;
+    glowDownSprite->textured = true;
+  } else {
+    for (int i = 0; i < kRounds; ++i) {
+      pass(glowTexture2, glowTexture1, 9);
+      pass(glowTexture1, glowTexture2, 9);
+      pass(glowTexture2, glowTexture1, 10);
+      pass(glowTexture1, glowTexture2, 10);
+    }
   }
 
   RestoreScreenTarget();
