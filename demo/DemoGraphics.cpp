@@ -17,6 +17,7 @@
 #include "gfx/TextureCache.h"
 #include "platform/crt/Rand.h"
 #include "platform/crt/Time.h"
+#include "platform/d3d11/D3D11DrawSkip.h"
 #include "platform/win32/MessageBox.h"
 
 namespace {
@@ -190,12 +191,16 @@ void DemoGraphics::BlurComposite() {
   pass(glowTexture1, sceneTexture, 13);
   constexpr int kRounds = 16;
   std::vector<float> texels;
+  // While draws are skipped (a seek) no pass would draw: nothing to compute.
+  const bool skipped = d3d11::DrawsSkipped(context);
   const bool onCpu = BlurPassesOnCpu(BlurPassDeviceFromEnvironment(), graphicsDevice->adapterDescription) &&
-                     ReadRenderTexels(graphicsDevice->device, context, *glowTexture1, texels);
+                     (skipped || ReadRenderTexels(graphicsDevice->device, context, *glowTexture1, texels));
   if (onCpu) {
-    RunBlurRounds(texels, glowTexture1->width, glowTexture1->height, kRounds,
-                  static_cast<int>(std::thread::hardware_concurrency()));
-    WriteRenderTexels(context, *glowTexture1, texels);
+    if (!skipped) {
+      RunBlurRounds(texels, glowTexture1->width, glowTexture1->height, kRounds,
+                    static_cast<int>(std::thread::hardware_concurrency()));
+      WriteRenderTexels(context, *glowTexture1, texels);
+    }
     // The skipped quads' draws from the shared random sequence, in order.
     for (int i = 0; i < kRounds * 4; ++i)
       shaders->postProcessShader->SkipDraw(glowDownSprite->MakeRecord(i % 4 < 2 ? 9 : 10));

@@ -7,8 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include "gfx/GraphicsDevice.h"
 #include "gfx/RenderTexture.h"
 #include "platform/crt/Rand.h"
+#include "platform/d3d11/D3D11DrawSkip.h"
 #include "platform/win32/Clock.h"
 #include "tests/demo/HeadlessShow.h"
 #include "tests/sections/ShowContent.h"
@@ -69,6 +71,15 @@ TEST_F(GlowComposite, CpuPassesDrawTheDevicesPictureAndDrawTheSameNumbers) {
   }
   EXPECT_LE(largest, 1) << differing << " channels differ";
   EXPECT_GT(MeanLevel(gpu.picture), 2.0);  // a picture, not a black frame
+
+  // While draws are skipped (a seek) the CPU passes are not computed, but the
+  // numbers are drawn all the same.
+  d3d11::SetDrawsSkipped(demo.graphicsDevice->context, true);
+  const Result gpuSkipped = Composite("gpu");
+  const Result cpuSkipped = Composite("cpu");
+  d3d11::SetDrawsSkipped(demo.graphicsDevice->context, false);
+  EXPECT_EQ(cpuSkipped.nextRandom, gpuSkipped.nextRandom);
+  EXPECT_EQ(cpuSkipped.nextRandom, gpu.nextRandom);
 
   // Whole frames too: the next frame after either composite is the same.
   crt::srand(99);
