@@ -263,16 +263,25 @@ float4 NeonTint(PixelInput input)
     return float4(c * tint, 1.0f);
 }
 
+// Built with POSTPROCESS_MODE defined, the shader is that one look alone: the
+// choice below folds away at compile time, so a pixel pays only for its look.
+// Without it the look follows the `mode` word.
+#ifdef POSTPROCESS_MODE
+static const int kMode = POSTPROCESS_MODE;
+#else
+#define kMode mode
+#endif
+
 float4 PostProcess_PS(PixelInput input) : SV_TARGET
 {
-    if (mode == 4)  return Film(input);
-    if (mode == 6)  return Grade(input);
-    if (mode == 8)  return ChromaticSplit(input);
-    if (mode == 9)  return Blur(input, float2(1.0f, 0.0f));
-    if (mode == 10) return Blur(input, float2(0.0f, 1.0f));
-    if (mode == 11) return Glitch(input);
-    if (mode == 13) return Downsample(input);
-    if (mode == 15) return Streaks(input);
-    if (mode == 16) return NeonTint(input);
+    if (kMode == 4)  return Film(input);
+    if (kMode == 6)  return Grade(input);
+    if (kMode == 8)  return ChromaticSplit(input);
+    if (kMode == 9)  return Blur(input, float2(1.0f, 0.0f));
+    if (kMode == 10) return Blur(input, float2(0.0f, 1.0f));
+    if (kMode == 11) return Glitch(input);
+    if (kMode == 13) return Downsample(input);
+    if (kMode == 15) return Streaks(input);
+    if (kMode == 16) return NeonTint(input);
     return PlainDraw(input);
 }

@@ -1,12 +1,15 @@
 #include "demo/DemoGraphics.h"
 
 #include <new>
+#include <thread>
+#include <vector>
 
 #include "app/Timer.h"
 #include "demo/RenderTextureSizes.h"
 #include "demo/SpriteTable.h"
 #include "demo/Timeline.h"
 #include "fx/Sprite.h"
+#include "gfx/CpuBlurPasses.h"
 #include "gfx/GraphicsDevice.h"
 #include "gfx/RenderStateManager.h"
 #include "gfx/RenderTexture.h"
@@ -14,6 +17,7 @@
 #include "gfx/TextureCache.h"
 #include "platform/crt/Rand.h"
 #include "platform/crt/Time.h"
+#include "platform/d3d11/D3D11DrawSkip.h"
 #include "platform/win32/MessageBox.h"
 
 namespace {
@@ -185,11 +189,30 @@ void DemoGraphics::BlurComposite() {
 
   // Down to a quarter, then 64 ping-pong passes that end in glowTexture1.
   pass(glowTexture1, sceneTexture, 13);
-  for (int i = 0; i < 16; ++i) {
-    pass(glowTexture2, glowTexture1, 9);
-    pass(glowTexture1, glowTexture2, 9);
-    pass(glowTexture2, glowTexture1, 10);
-    pass(glowTexture1, glowTexture2, 10);
+  constexpr int kRounds = 16;
+  std::vector<float> texels;
+  // While draws are skipped (a seek) no pass would draw: nothing to compute.
+  const bool skipped = d3d11::DrawsSkipped(context);
+  const bool onCpu = BlurPassesOnCpu(BlurPassDeviceFromEnvironment(), graphicsDevice->adapterDescription) &&
+                     (skipped || ReadRenderTexels(graphicsDevice->device, context, *glowTexture1, texels));
+  if (onCpu) {
+    if (!skipped) {
+      RunBlurRounds(texels, glowTexture1->width, glowTexture1->height, kRounds,
+                    static_cast<int>(std::thread::hardware_concurrency()));
+      WriteRenderTexels(context, *glowTexture1, texels);
+    }
+    // The skipped quads' draws from the shared random sequence, in order.
+    for (int i = 0; i < kRounds * 4; ++i)
+      shaders->postProcessShader->SkipDraw(glowDownSprite->MakeRecord(i % 4 < 2 ? 9 : 10));
+    glowDownSprite->texture = glowTexture2->shaderResourceView;
+    glowDownSprite->textured = true;
+  } else {
+    for (int i = 0; i < kRounds; ++i) {
+      pass(glowTexture2, glowTexture1, 9);
+      pass(glowTexture1, glowTexture2, 9);
+      pass(glowTexture2, glowTexture1, 10);
+      pass(glowTexture1, glowTexture2, 10);
+    }
   }
 
   RestoreScreenTarget();

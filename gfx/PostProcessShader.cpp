@@ -1,6 +1,7 @@
 #include "gfx/PostProcessShader.h"
 
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "app/Timer.h"
@@ -17,6 +18,18 @@ bool CreateDynamicConstantBuffer(ID3D11Device* device, UINT size, ID3D11Buffer**
   return SUCCEEDED(device->CreateBuffer(&desc, nullptr, buffer));
 }
 
+// POSTPROCESS_MODE for the plain draw and for each of kLookModes, each list
+// ended by a null name.
+constexpr D3D10_SHADER_MACRO kPlainMacros[] = {{"POSTPROCESS_MODE", "0"}, {nullptr, nullptr}};
+constexpr D3D10_SHADER_MACRO kLookMacros[][2] = {
+    {{"POSTPROCESS_MODE", "4"}, {nullptr, nullptr}},  {{"POSTPROCESS_MODE", "6"}, {nullptr, nullptr}},
+    {{"POSTPROCESS_MODE", "8"}, {nullptr, nullptr}},  {{"POSTPROCESS_MODE", "9"}, {nullptr, nullptr}},
+    {{"POSTPROCESS_MODE", "10"}, {nullptr, nullptr}}, {{"POSTPROCESS_MODE", "11"}, {nullptr, nullptr}},
+    {{"POSTPROCESS_MODE", "13"}, {nullptr, nullptr}}, {{"POSTPROCESS_MODE", "15"}, {nullptr, nullptr}},
+    {{"POSTPROCESS_MODE", "16"}, {nullptr, nullptr}},
+};
+static_assert(std::size(kLookMacros) == PostProcessShader::kLookCount);
+
 }  // namespace
 
 bool PostProcessShader::Initialize(HWND window, ID3D11Device* deviceIn, ID3D11DeviceContext* contextIn,
@@ -28,12 +41,14 @@ bool PostProcessShader::Initialize(HWND window, ID3D11Device* deviceIn, ID3D11De
   files.vertexEntry = "PostProcess_VS";
   files.pixelFile = L"data\\postprocess_PS.hlsl";
   files.pixelEntry = "PostProcess_PS";
+  files.pixelDefines = kPlainMacros;
+  for (int i = 0; i < kLookCount; ++i) looks[i].defines = kLookMacros[i];
   const D3D11_INPUT_ELEMENT_DESC layout[3] = {
       {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
       {"COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, D3D11_APPEND_ALIGNED_ELEMENT, D3D11_INPUT_PER_VERTEX_DATA, 0},
       {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, D3D11_APPEND_ALIGNED_ELEMENT, D3D11_INPUT_PER_VERTEX_DATA, 0},
   };
-  if (!CreateShaders(files, layout, 3)) return false;
+  if (!CreateShaders(files, layout, 3, looks, kLookCount)) return false;
 
   if (!CreateMatrixBuffer()) return false;
   if (!CreateDynamicConstantBuffer(device, sizeof(PostProcessParams), &paramsBuffer)) return false;
@@ -65,6 +80,7 @@ bool PostProcessShader::SetParameters(ID3D11ShaderResourceView* view, const Post
   D3D11_MAPPED_SUBRESOURCE mapped{};
   if (FAILED(context->Map(paramsBuffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped))) return false;
   PostProcessParams params{};
+  boundMode = record.mode;
   params.mode = record.mode;
   params.textured = record.textured;
   params.fading = record.fading;
@@ -89,15 +105,26 @@ bool PostProcessShader::SetParameters(ID3D11ShaderResourceView* view, const Post
   return true;
 }
 
+void PostProcessShader::SkipDraw(const PostProcessRecord& record) {
+  ComputeCurveTable(curveTable, record.curveCount, record.elapsedMs);
+}
+
 void PostProcessShader::Render(int indexCount) {
   context->IASetInputLayout(inputLayout);
   context->VSSetShader(vertexShader, nullptr, 0);
-  context->PSSetShader(pixelShader, nullptr, 0);
+  context->PSSetShader(PixelShaderFor(boundMode), nullptr, 0);
   context->PSSetSamplers(0, 1, &samplerState);
   context->DrawIndexed(static_cast<UINT>(indexCount), 0, 0);
 }
 
+ID3D11PixelShader* PostProcessShader::PixelShaderFor(std::int32_t mode) const {
+  for (int i = 0; i < kLookCount; ++i)
+    if (kLookModes[i] == mode && looks[i].shader != nullptr) return looks[i].shader;
+  return pixelShader;
+}
+
 void PostProcessShader::Shutdown() {
+  ReleaseVariants(looks, kLookCount);
   delete[] curveTable;
   curveTable = nullptr;
   ReleaseAndClear(curveBuffer);

@@ -20,11 +20,11 @@ void ReportShaderCompileFailure(HWND ownerWindow, const wchar_t* fileName, ID3D1
 }
 
 bool CompileShaderFile(HWND ownerWindow, const wchar_t* fileName, const char* entryPoint, const char* profile,
-                       ID3D10Blob** code) {
+                       ID3D10Blob** code, const D3D10_SHADER_MACRO* defines) {
   *code = nullptr;
   ID3D10Blob* errorMessages = nullptr;
   const HRESULT result =
-      D3DX11CompileFromFileW(fileName, nullptr, nullptr, entryPoint, profile, D3D10_SHADER_ENABLE_STRICTNESS, 0,
+      D3DX11CompileFromFileW(fileName, defines, nullptr, entryPoint, profile, D3D10_SHADER_ENABLE_STRICTNESS, 0,
                              nullptr, code, &errorMessages, nullptr);
   if (FAILED(result)) {
     if (*code != nullptr) {

@@ -10,11 +10,12 @@
 #include "platform/d3dx/D3DX11Compile.h"
 #include "platform/win32/WinTypes.h"
 
-// Compiles `fileName` ("data\\..." wide) with no macros, no include handler,
-// the strictness flag and no effect flags. True with *code set on success;
-// false after the report, with *code null.
+// Compiles `fileName` ("data\\..." wide) with the given macros (a list ended
+// by a null name; null for none), no include handler, the strictness flag and
+// no effect flags. True with *code set on success; false after the report,
+// with *code null.
 bool CompileShaderFile(HWND ownerWindow, const wchar_t* fileName, const char* entryPoint, const char* profile,
-                       ID3D10Blob** code);
+                       ID3D10Blob** code, const D3D10_SHADER_MACRO* defines = nullptr);
 
 // The report alone: the compiler's narrow text widened character by character.
 // Releases `errorMessages` when given.

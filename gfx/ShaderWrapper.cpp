@@ -23,14 +23,16 @@ void ShaderWrapper::Attach(HWND window, ID3D11Device* deviceIn, ID3D11DeviceCont
   timer = timerIn;
 }
 
-bool ShaderWrapper::CreateShaders(const ShaderFiles& files, const D3D11_INPUT_ELEMENT_DESC* layout, UINT layoutCount) {
+bool ShaderWrapper::CreateShaders(const ShaderFiles& files, const D3D11_INPUT_ELEMENT_DESC* layout, UINT layoutCount,
+                                  PixelVariant* variants, int variantCount) {
   ID3D10Blob* vertexCode = nullptr;
   ID3D10Blob* geometryCode = nullptr;
   ID3D10Blob* pixelCode = nullptr;
   bool ok = CompileShaderFile(ownerWindow, files.vertexFile, files.vertexEntry, "vs_5_0", &vertexCode);
   if (ok && files.geometryFile != nullptr)
     ok = CompileShaderFile(ownerWindow, files.geometryFile, files.geometryEntry, "gs_5_0", &geometryCode);
-  if (ok) ok = CompileShaderFile(ownerWindow, files.pixelFile, files.pixelEntry, "ps_5_0", &pixelCode);
+  if (ok)
+    ok = CompileShaderFile(ownerWindow, files.pixelFile, files.pixelEntry, "ps_5_0", &pixelCode, files.pixelDefines);
 
   if (ok)
     ok = SUCCEEDED(device->CreateVertexShader(vertexCode->GetBufferPointer(), vertexCode->GetBufferSize(), nullptr,
@@ -44,10 +46,29 @@ bool ShaderWrapper::CreateShaders(const ShaderFiles& files, const D3D11_INPUT_EL
   if (ok)
     ok = SUCCEEDED(device->CreateInputLayout(layout, layoutCount, vertexCode->GetBufferPointer(),
                                              vertexCode->GetBufferSize(), &inputLayout));
+  for (int i = 0; ok && i < variantCount; ++i) {
+    PixelVariant& v = variants[i];
+    ID3D10Blob* variantCode = nullptr;
+    ok = CompileShaderFile(ownerWindow, files.pixelFile, files.pixelEntry, "ps_5_0", &variantCode, v.defines);
+    if (ok)
+      ok = SUCCEEDED(device->CreatePixelShader(variantCode->GetBufferPointer(), variantCode->GetBufferSize(), nullptr,
+                                               &v.shader));
+    if (ok)
+      ok = SUCCEEDED(device->CreateInputLayout(layout, layoutCount, vertexCode->GetBufferPointer(),
+                                               vertexCode->GetBufferSize(), &v.layout));
+    ReleaseAndClear(variantCode);
+  }
   ReleaseAndClear(pixelCode);
   ReleaseAndClear(geometryCode);
   ReleaseAndClear(vertexCode);
   return ok;
+}
+
+void ShaderWrapper::ReleaseVariants(PixelVariant* variants, int variantCount) {
+  for (int i = 0; i < variantCount; ++i) {
+    ReleaseAndClear(variants[i].layout);
+    ReleaseAndClear(variants[i].shader);
+  }
 }
 
 bool ShaderWrapper::CreateMatrixBuffer() {

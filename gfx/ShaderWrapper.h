@@ -13,13 +13,15 @@
 #pragma once
 
 #include "platform/d3d11/D3D11.h"
+#include "platform/d3dx/D3DX11Compile.h"
 #include "platform/d3dx/D3DXMath.h"
 #include "platform/win32/WinTypes.h"
 
 class Timer;
 
 // The shader files of one wrapper: vertex and pixel always, geometry only when
-// `geometryFile` is not null. Compiled in the order vertex, geometry, pixel.
+// `geometryFile` is not null. Compiled in the order vertex, geometry, pixel;
+// the pixel file with `pixelDefines` (null: no macros).
 struct ShaderFiles {
   const wchar_t* vertexFile = nullptr;
   const char* vertexEntry = nullptr;
@@ -27,6 +29,18 @@ struct ShaderFiles {
   const char* geometryEntry = nullptr;
   const wchar_t* pixelFile = nullptr;
   const char* pixelEntry = nullptr;
+  const D3D10_SHADER_MACRO* pixelDefines = nullptr;
+};
+
+// A further build of a wrapper's pixel file: the same text with other macros,
+// so that a choice the source makes at run time is fixed at compile time.
+// Each variant also gets an input layout of its own against the vertex code:
+// the device warms, while the program loads, the pipeline of every pixel
+// shader a layout is created after, so no variant compiles at its first draw.
+struct PixelVariant {
+  const D3D10_SHADER_MACRO* defines = nullptr;  // a list ended by a null name
+  ID3D11PixelShader* shader = nullptr;
+  ID3D11InputLayout* layout = nullptr;  // kept only for the warm-up
 };
 
 // The 192-byte vertex-shader constant buffer: world, view, projection, each
@@ -59,7 +73,12 @@ class ShaderWrapper {
   // then creates the shaders without class linkage and the input layout from
   // the vertex code, and releases the code. False at the first failure; only
   // compile failures show a message.
-  bool CreateShaders(const ShaderFiles& files, const D3D11_INPUT_ELEMENT_DESC* layout, UINT layoutCount);
+  // With `variants`, each of them is compiled and created next (in order),
+  // before the wrapper makes its samplers; a failure stops there as above.
+  bool CreateShaders(const ShaderFiles& files, const D3D11_INPUT_ELEMENT_DESC* layout, UINT layoutCount,
+                     PixelVariant* variants = nullptr, int variantCount = 0);
+  // Releases the variants' shaders and layouts and sets them back to null.
+  static void ReleaseVariants(PixelVariant* variants, int variantCount);
 
   // matrixBuffer as a MatrixBuffer: 192 bytes, dynamic, constant buffer, CPU
   // write, no initial data.

@@ -1,100 +1,55 @@
-// Frame time per section of the show at 1280 x 720 on the headless device
-// (llvmpipe here), and the cost of the steps inside the frames. Every timed
-// frame ends by reading the back buffer back, which waits for the rasterizer;
-// BM_ReadBack gives that wait alone so it can be subtracted. The frames step
-// the virtual clock at 30 per second through the section, so the timer's frame
-// time and every effect's state are the show's own.
+// Frame time per section of the show on the headless device (llvmpipe here),
+// and the cost of the steps inside the frames. Every timed frame ends by
+// reading the back buffer back, which waits for the rasterizer; BM_ReadBack
+// gives that wait alone so it can be subtracted. The frames step the virtual
+// clock at 30 per second through the section, so the timer's frame time and
+// every effect's state are the show's own.
 //
-// The show is the generated content in data/ when all five scenes and the
-// mesh are there, else the small show the sections' tests use. Each section
-// benchmark reports the median and the 99th percentile of its frames
-// (counters median_ms, p99_ms).
+// Each section benchmark reports, over its frames:
+//   median_ms, p99_ms     wall time of the frame, all cores free to the driver;
+//   main_cpu_ms           CPU time of the main thread (the program and the
+//                         driver's front end), median;
+//   program_ms            median frame time with Mesa's no-op driver
+//                         (GALLIUM_NOOP=1), the program's own cost: measured
+//                         in a second run of this program started for it,
+//                         since the driver is chosen when the process starts.
 //
-//   sections_bench --benchmark_filter=Section   (run from the repository root)
+//   sections_bench [--size=640x360] [--no-program-only] --benchmark_filter=Section
+// The default size is 1280x720.
 #include <benchmark/benchmark.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "app/KeyState.h"
-#include "app/Timer.h"
-#include "demo/DemoGraphics.h"
+#include "bench/sections/BenchShow.h"
 #include "demo/SectionSteps.h"
 #include "fx/CurveTracer.h"
 #include "fx/InstanceField.h"
 #include "fx/ParticleSystem.h"
 #include "gfx/GraphicsDevice.h"
 #include "gfx/RenderTexture.h"
-#include "platform/win32/Clock.h"
 #include "scene/SceneLibrary.h"
-#include "tests/sections/ShowContent.h"
-#include "tools/capture/BackBufferReader.h"
-#include "tools/capture/HeadlessWindow.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+int gWidth = 1280;
+int gHeight = 720;
+constexpr int kFramesPerSection = 120;
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
-constexpr std::int64_t kStepUs = 1'000'000 / 30;
-
-bool RealContentPresent() {
-  for (const char* file : {"alien.c4e", "balls.c4e", "jupiter.c4e", "blob.c4e", "greeble.c4e", "mengerL1.c4o"}) {
-    if (!fs::exists(fs::path("data") / file)) return false;
-  }
-  return true;
-}
-
-struct Show {
-  Show() {
-    fs::current_path(TESSARY_SOURCE_DIR);
-    realContent = RealContentPresent();
-    if (!realContent) folder = std::make_unique<ShowFolder>("bench");
-    platform::SetVirtualClockMicroseconds(0);
-    timer.Initialize();
-    HWND window = headless.Create(kWidth, kHeight);
-    ok = window != nullptr && demo.Initialize(kWidth, kHeight, false, false, window, &timer, &keys);
-    std::fprintf(stderr, "sections_bench: %s content\n", realContent ? "generated" : "small test");
-  }
-  ~Show() {
-    demo.Shutdown();
-    headless.Destroy();
-    platform::DisableVirtualClock();
-  }
-  // One main-loop pass at the next step of the virtual clock.
-  void Step() {
-    clockUs += kStepUs;
-    platform::SetVirtualClockMicroseconds(clockUs);
-    timer.Frame();
-    demo.Frame();
-  }
-  // Jumps the clock to just before show time `ms`: the next step is `ms`.
-  void JumpTo(std::int64_t ms) { clockUs = std::max(clockUs, ms * 1000 - kStepUs); }
-  void Finish() {
-    RgbImage image;
-    ReadBackBuffer(demo.graphicsDevice->swapChain, demo.graphicsDevice->device, demo.graphicsDevice->context, image);
-    benchmark::DoNotOptimize(image.rgb.data());
-  }
-
-  std::unique_ptr<ShowFolder> folder;
-  bool realContent = false;
-  Timer timer;
-  KeyState keys;
-  HeadlessWindow headless;
-  DemoGraphics demo;
-  std::int64_t clockUs = 0;
-  bool ok = false;
-};
-
+using Show = BenchShow;
 std::unique_ptr<Show> show;
 
 Show* TheShow(benchmark::State& state) {
-  if (!show) show = std::make_unique<Show>();
+  if (!show) show = std::make_unique<Show>(gWidth, gHeight);
   if (!show->ok) {
     state.SkipWithError("start-up failed");
     return nullptr;
@@ -103,9 +58,16 @@ Show* TheShow(benchmark::State& state) {
 }
 
 double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0.0;
   std::sort(values.begin(), values.end());
   const size_t i = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5));
   return values[i];
+}
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 struct SectionSpan {
@@ -114,32 +76,89 @@ struct SectionSpan {
 constexpr SectionSpan kSpans[] = {{1, 14170},     {14170, 41000},  {41000, 55000},
                                   {55000, 82000}, {82000, 109800}, {109800, 135000}};
 
+struct FrameTimes {
+  double wallMs = 0.0;
+  double mainCpuMs = 0.0;
+};
+
+// The next frame of section `section` (1 to 6) from its start, timed; past the
+// section's end it plays again from its start on a clock that runs backwards
+// for one frame (the timeline only looks at t).
+FrameTimes SectionFrame(Show& s, int section) {
+  const SectionSpan span = kSpans[section - 1];
+  if (s.clockUs + Show::kStepUs >= span.end * 1000) s.clockUs = span.begin * 1000 - Show::kStepUs;
+  const double cpu0 = ThreadCpuMs();
+  const auto start = std::chrono::steady_clock::now();
+  s.Step();
+  s.Finish();
+  FrameTimes t;
+  t.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  t.mainCpuMs = ThreadCpuMs() - cpu0;
+  return t;
+}
+
+// Median frame time per section with the no-op driver, from a second run of
+// this program (empty when that run fails; the counter is left out then).
+std::map<int, double> gProgramOnlyMs;
+bool gProgramOnly = true;
+
+void MeasureProgramOnly() {
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return;
+  self[n] = '\0';
+  const std::string command = "GALLIUM_NOOP=1 '" + std::string(self) + "' --program-only-report --size=" +
+                              std::to_string(gWidth) + "x" + std::to_string(gHeight) + " 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return;
+  char line[256];
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    int section = 0;
+    double ms = 0.0;
+    if (std::sscanf(line, "program %d %lf", &section, &ms) == 2) gProgramOnlyMs[section] = ms;
+  }
+  if (pclose(pipe) != 0) gProgramOnlyMs.clear();
+}
+
+// The second run's whole job: each section's frames, one line per section.
+int ReportProgramOnly() {
+  Show s(gWidth, gHeight);
+  if (!s.ok) return 1;
+  for (int section = 1; section <= 6; ++section) {
+    s.JumpTo(kSpans[section - 1].begin);
+    std::vector<double> ms;
+    for (int i = 0; i < kFramesPerSection; ++i) ms.push_back(SectionFrame(s, section).wallMs);
+    std::printf("program %d %.4f\n", section, Percentile(ms, 0.5));
+  }
+  return 0;
+}
+
 // Whole frames of one section from its start: each iteration is the next
 // frame at 30 per second. The benchmarks run in section order and the clock
 // jumps from one section's timed frames to the next one's start.
 void BM_SectionFrame(benchmark::State& state) {
   Show* s = TheShow(state);
   if (s == nullptr) return;
-  const SectionSpan span = kSpans[state.range(0) - 1];
-  s->JumpTo(span.begin);
-  std::vector<double> ms;
+  const int section = static_cast<int>(state.range(0));
+  s->JumpTo(kSpans[section - 1].begin);
+  std::vector<double> ms, cpu;
   for (auto _ : state) {
-    if (s->clockUs + kStepUs >= span.end * 1000) {
-      // Past the section's end: play it again from its start on a clock that
-      // runs backwards for one frame (the timeline only looks at t).
-      s->clockUs = span.begin * 1000 - kStepUs;
-    }
-    const auto start = std::chrono::steady_clock::now();
-    s->Step();
-    s->Finish();
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(elapsed);
-    ms.push_back(elapsed * 1000.0);
+    const FrameTimes t = SectionFrame(*s, section);
+    state.SetIterationTime(t.wallMs / 1000.0);
+    ms.push_back(t.wallMs);
+    cpu.push_back(t.mainCpuMs);
   }
   state.counters["median_ms"] = Percentile(ms, 0.5);
   state.counters["p99_ms"] = Percentile(ms, 0.99);
+  state.counters["main_cpu_ms"] = Percentile(cpu, 0.5);
+  if (gProgramOnlyMs.count(section) != 0) state.counters["program_ms"] = gProgramOnlyMs[section];
+  state.SetLabel(std::to_string(gWidth) + "x" + std::to_string(gHeight));
 }
-BENCHMARK(BM_SectionFrame)->DenseRange(1, 6)->Iterations(120)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SectionFrame)
+    ->DenseRange(1, 6)
+    ->Iterations(kFramesPerSection)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReadBack(benchmark::State& state) {
   Show* s = TheShow(state);
@@ -225,10 +244,38 @@ void BM_Tracer(benchmark::State& state) {
 }
 BENCHMARK(BM_Tracer)->Arg(9)->Arg(10)->Arg(11)->Unit(benchmark::kMillisecond);
 
+// Takes this program's own options out of argv.
+bool ParseOwnOptions(int& argc, char** argv, bool& report) {
+  int out = 1;
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (std::strncmp(a, "--size=", 7) == 0) {
+      if (std::sscanf(a + 7, "%dx%d", &gWidth, &gHeight) != 2 || gWidth < 16 || gHeight < 16 || gWidth > 7680 ||
+          gHeight > 4320) {
+        std::fprintf(stderr, "sections_bench: --size wants WIDTHxHEIGHT (16x16 to 7680x4320), not '%s'\n", a + 7);
+        return false;
+      }
+    } else if (std::strcmp(a, "--no-program-only") == 0) {
+      gProgramOnly = false;
+    } else if (std::strcmp(a, "--program-only-report") == 0) {
+      report = true;
+    } else {
+      argv[out++] = argv[i];
+    }
+  }
+  argc = out;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool report = false;
+  if (!ParseOwnOptions(argc, argv, report)) return 2;
+  if (report) return ReportProgramOnly();
   benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  if (gProgramOnly) MeasureProgramOnly();
   benchmark::RunSpecifiedBenchmarks();
   show.reset();
   benchmark::Shutdown();

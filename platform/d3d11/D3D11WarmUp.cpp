@@ -135,7 +135,12 @@ void D3D11Device::NoteState(D3D11BlendState* blend) { blendStates_.push_back(ble
 void D3D11Device::NoteState(D3D11DepthStencilState* depth) { depthStates_.push_back(depth); }
 
 void D3D11Device::NoteSampler(const D3D11SamplerState* sampler) {
-  if (warm_.collecting && !warm_.pipelines.empty()) warm_.pipelines.back().samplers.push_back(sampler);
+  if (!warm_.collecting || warm_.pipelines.empty()) return;
+  // A wrapper may build several pixel shaders for its vertex shader: they all
+  // sample with its samplers.
+  const ShaderStage* vertex = warm_.pipelines.back().vertex;
+  for (auto p = warm_.pipelines.rbegin(); p != warm_.pipelines.rend() && p->vertex == vertex; ++p)
+    p->samplers.push_back(sampler);
 }
 
 void D3D11Device::ForgetState(const void* state) {

@@ -75,6 +75,15 @@ std::string WithMacros(const D3D10_SHADER_MACRO* defines, const std::string& sou
   return prefix + "#line 1\n" + source;
 }
 
+// ".NAME=VALUE" per macro, so that builds of one file with different macros
+// dump to different files.
+std::string MacroTag(const D3D10_SHADER_MACRO* defines) {
+  std::string tag;
+  for (const D3D10_SHADER_MACRO* d = defines; d != nullptr && d->Name != nullptr; ++d)
+    tag += std::string(".") + d->Name + "=" + (d->Definition != nullptr ? d->Definition : "");
+  return tag;
+}
+
 }  // namespace
 
 HRESULT D3DX11CompileFromFileW(LPCWSTR pSrcFile, const D3D10_SHADER_MACRO* pDefines, LPD3D10INCLUDE pInclude,
@@ -120,7 +129,7 @@ HRESULT D3DX11CompileFromFileW(LPCWSTR pSrcFile, const D3D10_SHADER_MACRO* pDefi
 
   shadercode::ShaderCode code;
   if (!d3dx::SpirvToGlsl(spirv, stage, fileName, pFunctionName, source, code, errors)) return fail(errors);
-  DumpGlsl(fileName, pFunctionName, code.glsl);
+  DumpGlsl(fileName, pFunctionName + MacroTag(pDefines), code.glsl);
 
   const std::vector<std::uint8_t> bytes = shadercode::SerializeShaderCode(code);
   *ppShader = ID3D10Blob::Create(bytes.data(), bytes.size());

@@ -1,0 +1,55 @@
+#include "bench/sections/BenchShow.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "gfx/GraphicsDevice.h"
+#include "platform/win32/Clock.h"
+#include "tools/capture/BackBufferReader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool RealContentPresent() {
+  for (const char* file : {"alien.c4e", "balls.c4e", "jupiter.c4e", "blob.c4e", "greeble.c4e", "mengerL1.c4o"}) {
+    if (!fs::exists(fs::path("data") / file)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+BenchShow::BenchShow(int widthIn, int heightIn) : width(widthIn), height(heightIn) {
+  fs::current_path(TESSARY_SOURCE_DIR);
+  realContent = RealContentPresent();
+  if (!realContent) folder = std::make_unique<ShowFolder>("bench");
+  platform::SetVirtualClockMicroseconds(0);
+  timer.Initialize();
+  HWND window = headless.Create(width, height);
+  ok = window != nullptr && demo.Initialize(width, height, false, false, window, &timer, &keys);
+  std::fprintf(stderr, "bench: %s content at %dx%d\n", realContent ? "generated" : "small test", width, height);
+}
+
+BenchShow::~BenchShow() {
+  demo.Shutdown();
+  headless.Destroy();
+  platform::DisableVirtualClock();
+}
+
+void BenchShow::Step() {
+  clockUs += kStepUs;
+  platform::SetVirtualClockMicroseconds(clockUs);
+  timer.Frame();
+  demo.Frame();
+}
+
+void BenchShow::JumpTo(std::int64_t ms) { clockUs = std::max(clockUs, ms * 1000 - kStepUs); }
+
+void BenchShow::Finish() {
+  RgbImage image;
+  ReadBackBuffer(demo.graphicsDevice->swapChain, demo.graphicsDevice->device, demo.graphicsDevice->context, image);
+  volatile std::uint8_t sink = image.rgb.empty() ? 0 : image.rgb[0];
+  (void)sink;
+}

@@ -1,0 +1,41 @@
+// The whole show on a headless window with the virtual clock, for the
+// benchmarks that time its frames and their steps. The show is the generated
+// content in data/ when all five scenes and the mesh are there, else the small
+// show the sections' tests use. Must be run from the repository root (it
+// changes there itself).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "app/KeyState.h"
+#include "app/Timer.h"
+#include "demo/DemoGraphics.h"
+#include "tests/sections/ShowContent.h"
+#include "tools/capture/HeadlessWindow.h"
+
+struct BenchShow {
+  BenchShow(int width, int height);
+  ~BenchShow();
+  BenchShow(const BenchShow&) = delete;
+  BenchShow& operator=(const BenchShow&) = delete;
+
+  // One main-loop pass at the next step of the virtual clock (30 per second).
+  void Step();
+  // Jumps the clock to just before show time `ms`: the next step is `ms`.
+  void JumpTo(std::int64_t ms);
+  // Reads the back buffer back, which waits for everything drawn so far.
+  void Finish();
+
+  static constexpr std::int64_t kStepUs = 1'000'000 / 30;
+
+  std::unique_ptr<ShowFolder> folder;
+  bool realContent = false;
+  int width = 0, height = 0;
+  Timer timer;
+  KeyState keys;
+  HeadlessWindow headless;
+  DemoGraphics demo;
+  std::int64_t clockUs = 0;
+  bool ok = false;
+};
