@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "fx/EffectBuffers.h"
+
 namespace {
 
 const D3D11_INPUT_ELEMENT_DESC kLayout[] = {
@@ -16,12 +18,16 @@ bool BillboardShader::Initialize() {
   ShaderFiles files;
   files.vertexFile = L"data\\billboard_VS.hlsl";
   files.vertexEntry = "Billboard_VS";
-  files.geometryFile = L"data\\billboard_GS.hlsl";
-  files.geometryEntry = "Billboard_GS";
   files.pixelFile = L"data\\billboard_PS.hlsl";
   files.pixelEntry = "Billboard_PS";
   if (!CreateShaders(files, kLayout, static_cast<UINT>(std::size(kLayout)))) return false;
   if (!CreateMatrixBuffer()) return false;
+  D3D11_BUFFER_DESC footprint{};
+  footprint.ByteWidth = sizeof(SpriteFootprint);
+  footprint.Usage = D3D11_USAGE_DYNAMIC;
+  footprint.BindFlags = D3D11_BIND_CONSTANT_BUFFER;
+  footprint.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
+  if (device->CreateBuffer(&footprint, nullptr, &footprintBuffer) < 0) return false;
 
   D3D11_SAMPLER_DESC sampler{};
   sampler.Filter = D3D11_FILTER_MIN_MAG_MIP_LINEAR;
@@ -37,22 +43,35 @@ bool BillboardShader::Initialize() {
 }
 
 bool BillboardShader::SetParameters(D3DXMATRIX world, D3DXMATRIX view, D3DXMATRIX projection,
-                                    ID3D11ShaderResourceView* texture) {
+                                    ID3D11ShaderResourceView* texture, const SpriteFootprint& footprint) {
   if (!UploadMatrices(world, view, projection)) return false;
-  context->VSSetConstantBuffers(0, 1, &matrixBuffer);
-  context->GSSetConstantBuffers(0, 1, &matrixBuffer);
+  // The quads are cut by their size on screen: the target's size in pixels.
+  // Without a viewport it stays 0, which keeps the whole quad.
+  SpriteFootprint cut = footprint;
+  UINT viewports = 1;
+  D3D11_VIEWPORT viewport{};
+  context->RSGetViewports(&viewports, &viewport);
+  if (viewports == 1) {
+    cut.sizes.z = viewport.Width;
+    cut.sizes.w = viewport.Height;
+  }
+  if (!UploadDiscard(context, footprintBuffer, &cut, sizeof(cut))) return false;
+  ID3D11Buffer* const buffers[2] = {matrixBuffer, footprintBuffer};
+  context->VSSetConstantBuffers(0, 2, buffers);
   context->PSSetShaderResources(0, 1, &texture);
   return true;
 }
 
-void BillboardShader::Render(int vertexCount) {
+void BillboardShader::Render(int pointCount) {
   context->IASetInputLayout(inputLayout);
   context->VSSetShader(vertexShader, nullptr, 0);
-  context->GSSetShader(geometryShader, nullptr, 0);
+  context->GSSetShader(nullptr, nullptr, 0);
   context->PSSetShader(pixelShader, nullptr, 0);
   context->PSSetSamplers(0, 1, &samplerState);
-  context->Draw(static_cast<UINT>(vertexCount > 0 ? vertexCount : 0), 0);
-  context->GSSetShader(nullptr, nullptr, 0);
+  if (pointCount > 0) context->DrawIndexed(6u * static_cast<UINT>(pointCount), 0, 0);
 }
 
-void BillboardShader::Shutdown() { ReleaseSharedMembers(); }
+void BillboardShader::Shutdown() {
+  ReleaseAndClear(footprintBuffer);
+  ReleaseSharedMembers();
+}

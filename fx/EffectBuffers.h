@@ -13,6 +13,9 @@
 bool CreateVertexBuffer(ID3D11Device* device, const void* data, std::size_t bytes, bool dynamic,
                         ID3D11Buffer** buffer);
 
+// An index buffer of `bytes` bytes holding `data`, default usage.
+bool CreateIndexBuffer(ID3D11Device* device, const void* data, std::size_t bytes, ID3D11Buffer** buffer);
+
 // Copies `bytes` bytes into `buffer` through a write-discard map. A failed map
 // skips the upload (false); the buffer keeps last frame's data.
 bool UploadDiscard(ID3D11DeviceContext* context, ID3D11Buffer* buffer, const void* data, std::size_t bytes);

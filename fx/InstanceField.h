@@ -3,6 +3,11 @@
 // animation `mode` (0 to 3, written by its user) swings them away from there
 // with the show time.
 //
+// The mesh is drawn indexed over its own vertices (smooth shading gives each
+// corner its vertex's values, so the triangles are those of the unindexed
+// list), and only the instances whose bounding sphere reaches into the view
+// are uploaded and drawn, in their order (InstanceCulling.h).
+//
 // Creation: construct, store device, context, timer, keys and the instanced
 // renderer, then Build with the loaded mesh (which gets its normals written).
 #pragma once
@@ -20,8 +25,9 @@ struct KeyState;
 class InstanceField {
  public:
   bool Build(PolyMesh& mesh);
-  // The current mode's positions, their upload, the instanced draw. No
-  // rasterizer, depth or blend state is set: the draw inherits the caller's.
+  // The current mode's positions, the upload of the instances in view, the
+  // indexed instanced draw. No rasterizer, depth or blend state is set: the
+  // draw inherits the caller's.
   void Render(D3DXMATRIX world, D3DXMATRIX view, D3DXMATRIX projection);
   void Shutdown();
 
@@ -29,9 +35,13 @@ class InstanceField {
   ID3D11DeviceContext* context = nullptr;
   Timer* timer = nullptr;
   KeyState* keys = nullptr;  // handed over at creation; the swarm reads no keys
-  int vertexCount = 0;       // 3 per mesh face
+  int vertexCount = 0;       // 3 per mesh face: the indices drawn per instance
   int instanceCount = 0;
-  ID3D11Buffer* vertexBuffer = nullptr;    // the mesh, never changed
+  int meshVertexCount = 0;   // records in vertexBuffer
+  float meshRadius = 0.0f;   // bounding sphere of the mesh about its origin
+  int drawnCount = 0;        // instances in instanceBuffer, in view at its last upload
+  ID3D11Buffer* vertexBuffer = nullptr;    // the mesh's vertices, never changed
+  ID3D11Buffer* indexBuffer = nullptr;     // its faces' corners, never changed
   ID3D11Buffer* instanceBuffer = nullptr;  // one record per instance, per frame
   InstanceShader* shader = nullptr;
   std::unique_ptr<InstanceRecord[]> instances;

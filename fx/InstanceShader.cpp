@@ -52,13 +52,25 @@ bool InstanceShader::SetParameters(D3DXMATRIX world, D3DXMATRIX view, D3DXMATRIX
   return true;
 }
 
-bool InstanceShader::Render(int vertexCount, int instanceCount, D3DXMATRIX world, D3DXMATRIX view,
-                            D3DXMATRIX projection) {
+bool InstanceShader::Bind(D3DXMATRIX world, D3DXMATRIX view, D3DXMATRIX projection) {
   if (!SetParameters(world, view, projection)) return false;
   context->IASetInputLayout(inputLayout);
   context->VSSetShader(vertexShader, nullptr, 0);
   context->PSSetShader(pixelShader, nullptr, 0);
+  return true;
+}
+
+bool InstanceShader::Render(int vertexCount, int instanceCount, D3DXMATRIX world, D3DXMATRIX view,
+                            D3DXMATRIX projection) {
+  if (!Bind(world, view, projection)) return false;
   context->DrawInstanced(static_cast<UINT>(vertexCount), static_cast<UINT>(instanceCount), 0, 0);
+  return true;
+}
+
+bool InstanceShader::RenderIndexed(int indexCount, int instanceCount, D3DXMATRIX world, D3DXMATRIX view,
+                                   D3DXMATRIX projection) {
+  if (!Bind(world, view, projection)) return false;
+  context->DrawIndexedInstanced(static_cast<UINT>(indexCount), static_cast<UINT>(instanceCount), 0, 0, 0);
   return true;
 }
 

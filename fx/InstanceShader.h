@@ -30,7 +30,13 @@ class InstanceShader : public ShaderWrapper {
   // SetParameters, then the shaders and one instanced draw; false (no draw)
   // when the parameters could not be written.
   bool Render(int vertexCount, int instanceCount, D3DXMATRIX world, D3DXMATRIX view, D3DXMATRIX projection);
+  // As Render, drawing `indexCount` indices of the bound index buffer per
+  // instance.
+  bool RenderIndexed(int indexCount, int instanceCount, D3DXMATRIX world, D3DXMATRIX view, D3DXMATRIX projection);
   void Shutdown();
 
   ID3D11Buffer* lightBuffer = nullptr;
+
+ private:
+  bool Bind(D3DXMATRIX world, D3DXMATRIX view, D3DXMATRIX projection);
 };

@@ -1,6 +1,8 @@
 #include "fx/MeshNormals.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -31,18 +33,15 @@ D3DXVECTOR3 FaceNormal(const PolyMeshFace& face) {
                      std::bit_cast<float>(face.extra[2]));
 }
 
-bool BuildSmoothMeshVertices(PolyMesh& mesh, InstanceMeshVertex* vertices) {
-  if (!IndicesValid(mesh)) return false;
+namespace {
 
-  // Face normals; the corners go out in face order, three per face.
-  for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
-    PolyMeshFace& face = mesh.faces[f];
+// Face normals into the faces' trailing values, vertex normals into the
+// vertices'; the indices have been checked.
+void WriteNormals(PolyMesh& mesh) {
+  for (PolyMeshFace& face : mesh.faces) {
     const D3DXVECTOR3 p0 = Position(mesh.vertices[face.index[0]]);
     const D3DXVECTOR3 p1 = Position(mesh.vertices[face.index[1]]);
     const D3DXVECTOR3 p2 = Position(mesh.vertices[face.index[2]]);
-    vertices[3 * f].position = p0;
-    vertices[3 * f + 1].position = p1;
-    vertices[3 * f + 2].position = p2;
     const D3DXVECTOR3 e1 = p1 - p0, e2 = p2 - p0;
     D3DXVECTOR3 n;
     D3DXVec3Cross(&n, &e1, &e2);
@@ -67,15 +66,41 @@ bool BuildSmoothMeshVertices(PolyMesh& mesh, InstanceMeshVertex* vertices) {
     mesh.vertices[v].ny = n.y;
     mesh.vertices[v].nz = n.z;
   }
+}
 
+InstanceMeshVertex SmoothVertex(const PolyMeshVertex& v) {
+  return InstanceMeshVertex{Position(v), D3DXVECTOR3(v.nx, v.ny, v.nz), D3DXVECTOR4(1.0f, 1.0f, 1.0f, 0.0f)};
+}
+
+}  // namespace
+
+bool BuildSmoothMeshVertices(PolyMesh& mesh, InstanceMeshVertex* vertices) {
+  if (!IndicesValid(mesh)) return false;
+  WriteNormals(mesh);
   // Smooth shading: each corner takes its vertex's normal.
   for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
-    for (int k = 0; k < 3; ++k) {
-      const PolyMeshVertex& v = mesh.vertices[mesh.faces[f].index[k]];
-      InstanceMeshVertex& out = vertices[3 * f + k];
-      out.normal = D3DXVECTOR3(v.nx, v.ny, v.nz);
-      out.color = D3DXVECTOR4(1.0f, 1.0f, 1.0f, 0.0f);
-    }
+    for (int k = 0; k < 3; ++k) vertices[3 * f + k] = SmoothVertex(mesh.vertices[mesh.faces[f].index[k]]);
   }
   return true;
+}
+
+bool BuildSharedMeshVertices(PolyMesh& mesh, InstanceMeshVertex* vertices, std::uint32_t* indices) {
+  if (!IndicesValid(mesh)) return false;
+  WriteNormals(mesh);
+  for (std::size_t v = 0; v < mesh.vertices.size(); ++v) vertices[v] = SmoothVertex(mesh.vertices[v]);
+  for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
+    for (int k = 0; k < 3; ++k) indices[3 * f + k] = static_cast<std::uint32_t>(mesh.faces[f].index[k]);
+  }
+  return true;
+}
+
+float MeshRadius(const PolyMesh& mesh) {
+  float largest = 0.0f;
+  for (const PolyMeshFace& face : mesh.faces) {
+    for (std::int32_t index : face.index) {
+      const PolyMeshVertex& v = mesh.vertices[static_cast<std::size_t>(index)];
+      largest = std::max(largest, std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z));
+    }
+  }
+  return largest;
 }

@@ -55,7 +55,7 @@ static_assert(sizeof(MatrixBuffer) == 192);
 class ShaderWrapper {
  public:
   ID3D11VertexShader* vertexShader = nullptr;
-  ID3D11GeometryShader* geometryShader = nullptr;  // only the billboard wrapper fills it
+  ID3D11GeometryShader* geometryShader = nullptr;  // filled when the files name a geometry stage
   ID3D11PixelShader* pixelShader = nullptr;
   ID3D11InputLayout* inputLayout = nullptr;         // built against the vertex shader's code
   ID3D11SamplerState* extraSamplerState = nullptr;  // second sampler; only the scene wrapper

@@ -20,7 +20,6 @@ struct ShaderRow {
 
 const ShaderRow kProgramShaders[] = {
     {L"data\\billboard_VS.hlsl", "Billboard_VS", "vs_5_0"},
-    {L"data\\billboard_GS.hlsl", "Billboard_GS", "gs_5_0"},
     {L"data\\billboard_PS.hlsl", "Billboard_PS", "ps_5_0"},
     {L"data\\c4e_VS.hlsl", "c4e_VS", "vs_5_0"},
     {L"data\\c4e_PS.hlsl", "c4e_PS", "ps_5_0"},

@@ -202,6 +202,9 @@ class ID3D11DeviceContext : public ID3D11DeviceChild {
 
   void RSSetState(ID3D11RasterizerState* state);
   void RSSetViewports(UINT numViewports, const D3D11_VIEWPORT* viewports);
+  // With `viewports` null: the bound count into *numViewports; otherwise up
+  // to *numViewports of them, the count copied written back.
+  void RSGetViewports(UINT* numViewports, D3D11_VIEWPORT* viewports);
   void RSSetScissorRects(UINT numRects, const D3D11_RECT* rects);
 
   void OMSetRenderTargets(UINT numViews, ID3D11RenderTargetView* const* views, ID3D11DepthStencilView* depthView);

@@ -270,6 +270,18 @@ void ID3D11DeviceContext::RSSetViewports(UINT count, const D3D11_VIEWPORT* viewp
   c.dirty_ |= D3D11DeviceContext::kDirtyViewports;
 }
 
+void ID3D11DeviceContext::RSGetViewports(UINT* count, D3D11_VIEWPORT* viewports) {
+  D3D11DeviceContext& c = Self(this);
+  if (!count) return;
+  if (!viewports) {
+    *count = c.viewportCount_;
+    return;
+  }
+  const UINT copied = *count < c.viewportCount_ ? *count : c.viewportCount_;
+  for (UINT i = 0; i < copied; ++i) viewports[i] = c.viewports_[i];
+  *count = copied;
+}
+
 void ID3D11DeviceContext::RSSetScissorRects(UINT count, const D3D11_RECT* rects) {
   D3D11DeviceContext& c = Self(this);
   if (count > d3d11::kMaxViewports || (count && !rects)) return d3d11::Warn("RSSetScissorRects", "%u rectangles", count);

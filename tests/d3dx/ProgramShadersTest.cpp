@@ -20,8 +20,7 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {L"data\\billboard_VS.hlsl", "Billboard_VS", "vs_5_0", {"POSITION", "SIZE", "COLOR"}, {{0, 192}}},
-    {L"data\\billboard_GS.hlsl", "Billboard_GS", "gs_5_0", {}, {{0, 192}}},
+    {L"data\\billboard_VS.hlsl", "Billboard_VS", "vs_5_0", {"POSITION", "SIZE", "COLOR"}, {{0, 192}, {1, 288}}},
     {L"data\\billboard_PS.hlsl", "Billboard_PS", "ps_5_0", {}, {}},
     {L"data\\c4e_VS.hlsl", "c4e_VS", "vs_5_0", {"POSITION", "NORMAL", "COLOR", "TEXCOORD", "TANGENT", "BINORMAL"}, {}},
     {L"data\\c4e_PS.hlsl", "c4e_PS", "ps_5_0", {}, {}},

@@ -111,6 +111,25 @@ D3DXMATRIX EffectDrawTest::LookFrom(const D3DXVECTOR3& eye) {
   return view;
 }
 
+D3DXMATRIX EffectDrawTest::Tumble(float a) {
+  D3DXMATRIX rx, ry, rz, xy, world;
+  D3DXMatrixRotationX(&rx, a);
+  D3DXMatrixRotationY(&ry, a * 0.5f);
+  D3DXMatrixRotationZ(&rz, a / 3.0f);
+  D3DXMatrixMultiply(&xy, &rx, &ry);
+  D3DXMatrixMultiply(&world, &xy, &rz);
+  return world;
+}
+
+void EffectDrawTest::Wire(PointSpriteEffect& effect) {
+  effect.device = device;
+  effect.context = context;
+  effect.renderStates = &renderStates;
+  effect.textureCache = &textureCache;
+  effect.billboardShader = &billboardShader;
+  effect.timer = &timer;
+}
+
 D3DXMATRIX EffectDrawTest::Identity() {
   D3DXMATRIX m;
   D3DXMatrixIdentity(&m);

@@ -9,6 +9,7 @@
 #include "fx/BillboardShader.h"
 #include "fx/InstanceShader.h"
 #include "fx/LineShader.h"
+#include "fx/PointSpriteEffect.h"
 #include "gfx/RenderStateManager.h"
 #include "gfx/TextureCache.h"
 #include "scene/PolyMesh.h"
@@ -33,6 +34,11 @@ class EffectDrawTest : public d3d11test::DeviceTest {
   D3DXMATRIX Projection() const;
   static D3DXMATRIX LookFrom(const D3DXVECTOR3& eye);
   static D3DXMATRIX Identity();
+  // The sections' tumble: x first, then y at half, z at a third.
+  static D3DXMATRIX Tumble(float a);
+  // Hands a point-sprite effect the fixture's device, states, cache,
+  // billboard renderer and timer.
+  void Wire(PointSpriteEffect& effect);
 
   // A soft round glow, white at the centre (the tests' stand-in for the
   // sprite pictures, so that the pictures do not depend on the content).

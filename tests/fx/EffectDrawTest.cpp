@@ -17,27 +17,9 @@
 namespace fxtest {
 namespace {
 
-// The sections' tumble: x first, then y at half, z at a third.
-D3DXMATRIX Tumble(float a) {
-  D3DXMATRIX rx, ry, rz, xy, world;
-  D3DXMatrixRotationX(&rx, a);
-  D3DXMatrixRotationY(&ry, a * 0.5f);
-  D3DXMatrixRotationZ(&rz, a / 3.0f);
-  D3DXMatrixMultiply(&xy, &rx, &ry);
-  D3DXMatrixMultiply(&world, &xy, &rz);
-  return world;
-}
-
 class EffectPictures : public EffectDrawTest {
  protected:
-  void Wire(PointSpriteEffect& effect) {
-    effect.device = device;
-    effect.context = context;
-    effect.renderStates = &renderStates;
-    effect.textureCache = &textureCache;
-    effect.billboardShader = &billboardShader;
-    effect.timer = &timer;
-  }
+  using EffectDrawTest::Wire;
   void Wire(LineObject& lines) {
     lines.device = device;
     lines.context = context;

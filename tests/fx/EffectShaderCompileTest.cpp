@@ -21,8 +21,7 @@ struct ShaderFile {
 };
 
 const ShaderFile kShaders[] = {
-    {L"data\\billboard_VS.hlsl", "Billboard_VS", "vs_5_0", {"POSITION", "SIZE", "COLOR"}, {192}, 0},
-    {L"data\\billboard_GS.hlsl", "Billboard_GS", "gs_5_0", {}, {192}, 0},
+    {L"data\\billboard_VS.hlsl", "Billboard_VS", "vs_5_0", {"POSITION", "SIZE", "COLOR"}, {192, 288}, 0},
     {L"data\\billboard_PS.hlsl", "Billboard_PS", "ps_5_0", {}, {}, 1},
     {L"data\\instance_VS.hlsl", "Instance_VS", "vs_5_0",
      {"POSITION", "NORMAL", "COLOR", "INSTANCEPOS", "INSTANCECOL", "INSTANCESCALE"}, {192}, 0},

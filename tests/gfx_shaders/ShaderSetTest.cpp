@@ -37,7 +37,7 @@ TEST_F(ShaderSetTest, CreatesAllSixWrappersFromTheProgramsShaders) {
   // Every wrapper got the borrowed pointers and built its shaders.
   EXPECT_EQ(set.depthShader->device, gpu.device);
   EXPECT_EQ(set.lineShader->context, gpu.context);
-  EXPECT_NE(set.billboardShader->geometryShader, nullptr);
+  EXPECT_NE(set.billboardShader->vertexShader, nullptr);
   EXPECT_NE(set.postProcessShader->pixelShader, nullptr);
   set.Shutdown();
   EXPECT_EQ(set.billboardShader, nullptr);
@@ -63,10 +63,10 @@ TEST_F(ShaderSetTest, AFailureInTheLineWrapperStopsBeforeThePostProcessShader) {
 }
 
 TEST_F(ShaderSetTest, ABrokenFirstShaderStopsBeforeAnyOtherWrapper) {
-  folder.Write("billboard_GS.hlsl", "this is not HLSL\n");
+  folder.Write("billboard_PS.hlsl", "this is not HLSL\n");
   EXPECT_FALSE(set.Initialize(nullptr, gpu.device, gpu.context, nullptr));
-  EXPECT_EQ(platform::LastMessage().caption, L"data\\billboard_GS.hlsl");
-  EXPECT_NE(platform::LastMessage().text.find(L"data\\billboard_GS.hlsl:1:"), std::wstring::npos);
+  EXPECT_EQ(platform::LastMessage().caption, L"data\\billboard_PS.hlsl");
+  EXPECT_NE(platform::LastMessage().text.find(L"data\\billboard_PS.hlsl:1:"), std::wstring::npos);
   EXPECT_NE(set.billboardShader, nullptr);
   EXPECT_EQ(set.sceneShader, nullptr);
   EXPECT_EQ(set.postProcessShader, nullptr);
