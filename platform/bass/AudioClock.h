@@ -10,10 +10,11 @@
 // drift included, without following a scheduler's jitter.
 //
 // The show time follows that estimate: never ahead of it, catching up from
-// behind at a bounded slew, holding still while the device has stopped asking
-// (a stall or an underrun), re-anchoring at once after a jump of more than
-// kReanchorMicroseconds, and running on the host clock alone if the device has
-// not asked for anything in kGiveUpMicroseconds.
+// behind at a bounded slew, holding still once the device has missed a
+// request (a stall, or an underrun), re-anchoring at once after a missed
+// request or a jump of more than kReanchorMicroseconds, and running on the
+// host clock alone if the device has not asked for anything in
+// kGiveUpMicroseconds.
 #pragma once
 
 #include <array>

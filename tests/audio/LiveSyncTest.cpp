@@ -40,11 +40,13 @@ TEST(LiveSyncTest, ShowZeroIsTheFirstMusicFrameTheServerConsumed) {
   // A cold start whose first music frames reached the server broken up (an
   // underrun on a starved machine leaves silence in them) cannot show where
   // the music began; it is reported and another start is made in its place.
+  // Up to twelve starts: each takes about 2.5 s.
   int judged = 0;
   for (int attempt = 1; judged < 5 && attempt <= 12; ++attempt) {
     SCOPED_TRACE("cold start " + std::to_string(attempt));
     const std::int64_t fromFrame = recorder.FramesSoFar();
     std::vector<double> zerosUs;  // host time of show time 0, by each reading
+    std::vector<double> readUs;   // and the host time of that reading
     ASSERT_TRUE(BASS_Init(-1, 44100, 0, nullptr, nullptr));
     const HSTREAM stream = BASS_StreamCreateFile(FALSE, L"data\\music.mp3", 0, 0, BASS_UNICODE);
     ASSERT_NE(stream, 0u);
@@ -56,7 +58,10 @@ TEST(LiveSyncTest, ShowZeroIsTheFirstMusicFrameTheServerConsumed) {
     for (std::int64_t now = 0; (now = platform::MonotonicMicroseconds()) < until;) {
       timer.Frame();
       // elapsedMs is whole milliseconds: the zero lies within the one after.
-      if (timer.elapsedMs > 0) zerosUs.push_back(static_cast<double>(now) - timer.elapsedMs * 1000.0 - 500.0);
+      if (timer.elapsedMs > 0) {
+        zerosUs.push_back(static_cast<double>(now) - timer.elapsedMs * 1000.0 - 500.0);
+        readUs.push_back(static_cast<double>(now));
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     BASS_Free();
@@ -67,25 +72,31 @@ TEST(LiveSyncTest, ShowZeroIsTheFirstMusicFrameTheServerConsumed) {
     const std::int64_t onset = audio_test::FindOnset(recorded, fromFrame);
     ASSERT_GE(onset, 0) << "no music in the recording";
     const std::int64_t first = onset - music.onset;  // the music's first frame, in the recording
-    // The recording really is the music from there: its first frames up to
-    // just past the onset.
-    const double match = audio_test::Match(recorded, first, music.left, 0, music.onset + 2048);
-    if (match < 0.99) {
-      std::printf("cold start %d: the music's first frames reached the server broken up (match %.3f); not judged\n",
-                  attempt, match);
+    // The recording really is the music from there, unbroken at least past
+    // the onset. An underrun later breaks it up; the show rightly holds for
+    // it, so only readings from before the first break are judged.
+    const std::int64_t unbroken = audio_test::FirstDifference(recorded, first, music.left);
+    const double consumedUs = recorder.FrameZeroMicroseconds() + static_cast<double>(first) * 1e6 / audio_test::kRate;
+    const double brokenUs = consumedUs + static_cast<double>(unbroken) * 1e6 / audio_test::kRate;
+    std::vector<double> before;
+    for (std::size_t r = 0; r < zerosUs.size(); ++r) {
+      if (readUs[r] < brokenUs) before.push_back(zerosUs[r]);
+    }
+    if (unbroken < music.onset + 2048 || before.size() < 5) {
+      std::printf("cold start %d: the music reached the server broken up after %.1f ms; not judged\n", attempt,
+                  static_cast<double>(unbroken) * 1e3 / audio_test::kRate);
       continue;
     }
     ++judged;
-    const double consumedUs = recorder.FrameZeroMicroseconds() + static_cast<double>(first) * 1e6 / audio_test::kRate;
-    // The zero as the show starts: the median of the readings in its first
-    // half second (one reading delayed by the scheduler, or a hold for an
-    // underrun on a starved machine, does not move it).
-    std::vector<double> start(zerosUs.begin(), zerosUs.begin() + std::min<std::size_t>(zerosUs.size(), 60));
-    std::nth_element(start.begin(), start.begin() + start.size() / 2, start.end());
-    const double zeroMs = (start[start.size() / 2] - consumedUs) / 1000.0;
+    // The median of those readings: one delayed by the scheduler between
+    // its clock reading and the Timer's does not move it.
+    std::nth_element(before.begin(), before.begin() + before.size() / 2, before.end());
+    const double zeroMs = (before[before.size() / 2] - consumedUs) / 1000.0;
     const auto [low, high] = std::minmax_element(zerosUs.begin(), zerosUs.end());
-    std::printf("cold start %d: show zero %+.1f ms from the first music frame consumed (%+.1f .. %+.1f over 1 s)\n",
-                attempt, zeroMs, (*low - consumedUs) / 1000.0, (*high - consumedUs) / 1000.0);
+    std::printf("cold start %d: show zero %+.1f ms from the first music frame consumed (%zu readings over %.0f ms "
+                "unbroken; %+.1f .. %+.1f over the whole second)\n",
+                attempt, zeroMs, before.size(), static_cast<double>(unbroken) * 1e3 / audio_test::kRate,
+                (*low - consumedUs) / 1000.0, (*high - consumedUs) / 1000.0);
     EXPECT_LE(std::abs(zeroMs), kToleranceMs);
   }
   recorder.Stop();

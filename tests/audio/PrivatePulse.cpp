@@ -189,13 +189,13 @@ bool DecodeMusicStart(const std::string& path, MusicStart& music, std::string& e
       Mix_SetPostMix(CaptureMix, nullptr);
       capture.armed = true;
       Mix_PlayMusic(track, 0);
-      // The dummy driver runs in real time: wait for an onset and 8192 frames after it.
+      // The dummy driver runs in real time: wait for an onset and a second after it.
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
       while (std::chrono::steady_clock::now() < deadline) {
         SDL_Delay(20);
         std::lock_guard<std::mutex> lock(capture.lock);
         const std::int64_t onset = FindOnset(music.left, 0);
-        if (onset >= 0 && static_cast<std::int64_t>(music.left.size()) > onset + 8192) break;
+        if (onset >= 0 && static_cast<std::int64_t>(music.left.size()) > onset + kRate) break;
       }
       Mix_HaltMusic();
       Mix_SetPostMix(nullptr, nullptr);
@@ -221,6 +221,17 @@ std::int64_t FindOnset(const std::vector<std::int16_t>& left, std::int64_t from)
     if (std::abs(static_cast<int>(left[static_cast<std::size_t>(i)])) >= kOnsetLevel) return i;
   }
   return -1;
+}
+
+std::int64_t FirstDifference(const std::vector<std::int16_t>& recorded, std::int64_t at,
+                             const std::vector<std::int16_t>& reference) {
+  std::int64_t j = 0;
+  for (; j < static_cast<std::int64_t>(reference.size()); ++j) {
+    const std::int64_t r = at + j;
+    if (r < 0 || r >= static_cast<std::int64_t>(recorded.size())) break;
+    if (std::abs(recorded[static_cast<std::size_t>(r)] - reference[static_cast<std::size_t>(j)]) > 2) break;
+  }
+  return j;
 }
 
 double Match(const std::vector<std::int16_t>& recorded, std::int64_t at, const std::vector<std::int16_t>& reference,

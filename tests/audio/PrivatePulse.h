@@ -73,6 +73,10 @@ bool DecodeMusicStart(const std::string& path, MusicStart& music, std::string& e
 
 // The first frame at or after `from` whose |sample| reaches kOnsetLevel; -1 if none.
 std::int64_t FindOnset(const std::vector<std::int16_t>& left, std::int64_t from);
+// How many frames of `recorded` from `at` equal `reference` from its start
+// (within 2 LSB): where a stall or an underrun first broke the music up.
+std::int64_t FirstDifference(const std::vector<std::int16_t>& recorded, std::int64_t at,
+                             const std::vector<std::int16_t>& reference);
 // Normalised correlation of `recorded` from `at` against `reference` from
 // `referenceAt`, over `count` frames.
 double Match(const std::vector<std::int16_t>& recorded, std::int64_t at, const std::vector<std::int16_t>& reference,
