@@ -23,7 +23,7 @@ packages=(
   xvfb xauth xdotool x11-utils libx11-dev imagemagick ffmpeg
   clang-14 libclang-rt-14-dev
   # a private sound server for the live-sync test and benchmark
-  pulseaudio pulseaudio-utils libpulse-dev
+  pulseaudio libpulse-dev
 )
 
 missing=()
