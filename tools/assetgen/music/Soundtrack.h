@@ -12,7 +12,7 @@ namespace music {
 // of its limiter (between samples too), which leaves room for the MP3
 // encoder's overshoot.
 constexpr double kTargetLufs = -14.0;
-constexpr float kCeilingDb = -2.8f;
+constexpr float kCeilingDb = -3.7f;
 
 struct Soundtrack {
   StereoBuffer pcm;   // 44.1 kHz, mastered, first hit at frame 0
