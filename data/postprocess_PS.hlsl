@@ -20,11 +20,12 @@
 //      |                                            | shadows and a soft vignette.
 //   9  | blur composite, horizontal pass            | 9-tap Gaussian along x, colour and alpha; 32 of
 //  10  | blur composite, vertical pass              | each widen into a soft glow.
-//  11  | section 4 from 68500 ms                    | Broadcast glitch: each scan line shifted sideways
-//      |                                            | by the curve table's jitter of its row (w), each
-//      |                                            | column nudged vertically by its own jitter, a
-//      |                                            | red ghost whose distance follows the falloff of
-//      |                                            | the column (x), and dark scan lines.
+//  11  | section 4 from 68500 ms                    | Broadcast glitch as an accent: bands of rows
+//      |                                            | shiver by a pixel or so with the curve table's
+//      |                                            | jitter (w); only where jitter and falloff (x)
+//      |                                            | peak together does a band tear, by at most ~10
+//      |                                            | pixels at any width; a red ghost, a column
+//      |                                            | nudge of a pixel and soft scan lines.
 //  13  | blur downsample; section 6 copy            | Box filter over the texels a target pixel covers
 //      |                                            | (4 x 4 when going to quarter size) with the
 //      |                                            | highlights lifted; alpha carries the bright-pass
@@ -195,21 +196,46 @@ float4 Blur(PixelInput input, float2 axis)
     return sum;
 }
 
+// The table's values relative to their largest at this width: falloff runs
+// from |sin t| at entry 0 towards 0 at entry n; jitter is a fresh random
+// share of it. Reading them this way keeps the look the same at any width.
+float2 GlitchLevels(int index)
+{
+    float scale = 0.005f * (float)max(screenWidth, 1);
+    float4 e = CurveEntry(index);
+    float falloff = sqrt(sqrt(max(e.x, 0.0f))) / scale;
+    float jitter = sqrt(sqrt(max(e.w, 0.0f) / 0.4f)) / scale;
+    return float2(falloff, jitter);
+}
+
 float4 Glitch(PixelInput input)
 {
+    // One target pixel in uv, so every offset below is in pixels.
+    float2 texel = float2(abs(ddx(input.uv.x)), abs(ddy(input.uv.y)));
     int column = (int)input.position.x;
     int row = (int)input.position.y;
-    float4 rowEntry = CurveEntry(row);
-    float4 columnEntry = CurveEntry(column);
-    float side = Hash(float2((float)row, 3.0f), 0.0f) < 0.5f ? -1.0f : 1.0f;
+    // Rows tear in bands, a little taller at higher resolutions.
+    int bandHeight = max(2, screenWidth / 160);
+    int band = row / bandHeight;
+    float2 bandLevel = GlitchLevels(band);
+    float2 columnLevel = GlitchLevels(column);
+    float side = Hash(float2((float)band, 3.0f), 0.0f) < 0.5f ? -1.0f : 1.0f;
+    // Every band shivers by at most a pixel and a half; only the few whose
+    // jitter peaks while the falloff breathes high tear, by up to 8 more.
+    float tear = smoothstep(0.88f, 1.0f, bandLevel.y);
+    float shift = side * (1.5f * bandLevel.y + 8.0f * tear);
     float2 uv = input.uv;
-    uv.x += side * Soft(rowEntry.w) * 0.035f;
-    uv.y += Soft(columnEntry.w) * 0.012f;
-    float falloff = Soft(columnEntry.x);
+    uv.x += shift * texel.x;
+    uv.y += columnLevel.y * texel.y;
     float4 c = Fetch(uv);
-    float ghost = Fetch(uv + float2(0.003f + 0.01f * falloff, 0.0f)).r;
+    // A red ghost trailing to the right, further where the column's falloff
+    // is high and in a torn band.
+    float ghostDistance = 2.0f + 3.0f * columnLevel.x + 4.0f * tear;
+    float ghost = Fetch(uv + float2(ghostDistance * texel.x, 0.0f)).r;
     c.r = max(c.r, ghost * 0.9f);
-    float scan = 0.8f + 0.2f * (float)(row & 1);
+    // A torn band loses its blue and gains a little signal, as a bad line does.
+    c.rgb *= float3(1.0f + 0.12f * tear, 1.0f + 0.05f * tear, 1.0f - 0.25f * tear);
+    float scan = 0.86f + 0.14f * (float)(row & 1);
     c.rgb *= scan * float3(0.96f, 1.0f, 1.04f);
     return float4(c.rgb, 1.0f);
 }

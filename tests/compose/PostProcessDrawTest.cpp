@@ -3,6 +3,7 @@
 // the downsample's box filter, the blur's kernel, the section looks).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -341,3 +342,52 @@ TEST_F(PostProcessDrawTest, LooksOverTheSkyPicture) {
 }
 
 }  // namespace
+
+// The glitch is an accent: at the crest of its breathing (sin t = 1) a few
+// bands tear, but no row of the picture moves by more than a few pixels, at
+// the show's widths alike. Each row's shift is found by matching it against
+// the source's columns of random bars (green: the ghost lives in red).
+TEST_F(PostProcessDrawTest, GlitchTearsAFewBandsByAFewPixelsAtAnyWidth) {
+  constexpr int kSearch = 60;
+  for (const int width : {1280, 1920}) {
+    SCOPED_TRACE(width);
+    const int height = 64;
+    RenderTexture& source = Texture(width, height);
+    RenderTexture& target = Texture(width, height);
+    std::vector<float> bars(static_cast<size_t>(width));
+    crt::srand(3);
+    for (float& b : bars) b = crt::rand() % 2 == 0 ? 0.2f : 0.8f;
+    std::vector<Float4> texels(static_cast<size_t>(width * height));
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) texels[y * width + x] = {0.5f, bars[x], 0.5f, 1.0f};
+    }
+    Fill(source, texels);
+    int largest = 0;
+    int torn = 0;
+    // Crests of sin(t) inside the glitch's stretch of the show.
+    for (const int ms : {70686, 76969}) {
+      PostProcessRecord r = Plain(11, true);
+      r.elapsedMs = ms;
+      timer.elapsedMs = ms;
+      crt::srand(static_cast<unsigned>(ms));
+      Draw(target, source.shaderResourceView, r);
+      const std::vector<Float4> pixels = ReadFloat4(target.texture);
+      for (int y = 0; y < height; ++y) {
+        const Float4* line = &pixels[static_cast<size_t>(y * width)];
+        int best = 0;
+        double bestError = 1e30;
+        for (int s = -kSearch; s <= kSearch; ++s) {
+          double error = 0.0, scale = 0.0;
+          for (int x = kSearch; x < width - kSearch; ++x) scale += line[x][1] / bars[x + s];
+          scale /= width - 2 * kSearch;  // the scan line's darkening
+          for (int x = kSearch; x < width - kSearch; ++x) error += std::fabs(line[x][1] - scale * bars[x + s]);
+          if (error < bestError) bestError = error, best = s;
+        }
+        largest = std::max(largest, std::abs(best));
+        if (std::abs(best) >= 4) ++torn;
+      }
+    }
+    EXPECT_LE(largest, 10);
+    EXPECT_GT(torn, 0) << "the glitch still tears at its crest";
+  }
+}
