@@ -4,8 +4,11 @@
 // field. The matrices arrive transposed.
 //
 // To the pixel shader go the world-space normal (NORMAL0), the direction from
-// the surface to the camera (TEXCOORD0), for highlights and rim light, and the
-// mesh colour times the instance colour (COLOR0).
+// the surface to the camera (TEXCOORD0), for highlights and rim light, the
+// mesh colour times the instance colour (COLOR0), and the point on the unit
+// mesh with a random value of its instance (TEXCOORD1), so the metal can
+// darken in the sponge's tunnels, catch light on its edges and vary a little
+// from one sponge to the next.
 
 cbuffer MatrixBuffer : register(b0)
 {
@@ -30,6 +33,7 @@ struct PixelInput
     float3 normal : NORMAL0;
     float3 toEye : TEXCOORD0;
     float4 color : COLOR0;
+    float4 local : TEXCOORD1;
 };
 
 PixelInput Instance_VS(VertexInput input)
@@ -49,5 +53,7 @@ PixelInput Instance_VS(VertexInput input)
     output.toEye = eye - world.xyz;
 
     output.color = input.color * input.instanceColor;
+    float seed = frac(sin(dot(input.instancePosition, float3(12.9898f, 78.233f, 37.719f))) * 43758.5453f);
+    output.local = float4(input.position, seed);
     return output;
 }

@@ -87,23 +87,42 @@ TEST(TitleOverlayTest, LetteringOnTransparency) {
   }
 }
 
-TEST(DirtOverlayTest, SparseMarksOnTransparency) {
+// One still frame of film dirt, held over whole sections: it must read as
+// dirt on the film, so it gathers at the gate (a shadow along the edges, dust
+// towards them) and leaves the middle of the picture nearly clean.
+TEST(DirtOverlayTest, DirtGathersAtTheGateAndLeavesTheMiddleClean) {
   Decoded p = Load("dirt-overlay.png");
   ASSERT_EQ(p.channels, 4);
-  size_t clear = 0, marks = 0, bright = 0, dark = 0, n = size_t(p.width) * p.height;
+  size_t clear = 0, marks = 0, middle = 0, outer = 0, bright = 0, dark = 0, n = size_t(p.width) * p.height;
+  double edgeAlpha = 0;
+  size_t edgePixels = 0;
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) {
       int a = p.at(x, y, 3);
       clear += a < 5;
+      if (x < 6 || y < 6 || x >= p.width - 6 || y >= p.height - 6) {
+        edgeAlpha += a;
+        ++edgePixels;
+      }
       if (a > 120) {
         ++marks;
         (p.at(x, y, 0) > 128 ? bright : dark)++;
+        const bool inMiddle = x > p.width / 4 && x < p.width * 3 / 4 && y > p.height / 4 && y < p.height * 3 / 4;
+        const int border = std::min(p.width, p.height) / 8;
+        const bool inOuter = x < border || y < border || x >= p.width - border || y >= p.height - border;
+        middle += inMiddle;
+        outer += inOuter;
       }
     }
   EXPECT_GT(double(clear) / n, 0.9);
-  EXPECT_GT(marks, 800u);
-  EXPECT_GT(bright, 100u) << "some dirt is light";
-  EXPECT_GT(dark, 100u) << "some dirt is dark";
+  EXPECT_GT(marks, 150u);
+  EXPECT_GT(bright, 20u) << "some dirt is light";
+  EXPECT_GT(dark, 30u) << "some dirt is dark";
+  // Marks lie denser in the band along the edges than in the middle quarter.
+  const double border = std::min(p.width, p.height) / 8.0;
+  const double outerArea = double(n) - (p.width - 2 * border) * (p.height - 2 * border);
+  EXPECT_GT(outer / outerArea, 2.0 * (middle / (n / 4.0)));
+  EXPECT_GT(edgeAlpha / edgePixels, 20.0) << "the gate's shadow";
 }
 
 TEST(MilkyRedTest, DarkRedSkyWithColdStars) {

@@ -1,6 +1,8 @@
-// acid.jpg: the acid tracer's sprite. A glowing smiley: a yellow face with neon
-// rims around its eyes and grin, rings of shifting colour pulsing outward, all
-// sinking into black well before the square's edge (it is drawn additively).
+// acid.jpg: the acid tracer's sprite. A glowing smiley: a small, dim yellow
+// face with neon rims around its eyes and grin and one faint ring of shifting
+// colour, inside a wide black margin (it is drawn additively). Three thousand
+// are summed along the tracer's curve: a small, dim core keeps the sum below
+// white, so the curve's shape reads instead of a yellow cloud.
 #include <cmath>
 
 #include "tools/assetgen/pictures/ColorRamp.h"
@@ -36,7 +38,10 @@ std::vector<PictureFile> DrawAcidSmiley() {
   Image im(kSize, kSize);
   for (int py = 0; py < kSize; ++py) {
     for (int px = 0; px < kSize; ++px) {
-      float x = (float(px) + 0.5f) / kSize * 2 - 1, y = (float(py) + 0.5f) / kSize * 2 - 1;  // y down
+      // The design below fills its unit square; it is drawn at 62 % of the
+      // sprite, so everything beyond sinks into the black margin.
+      constexpr float kShrink = 0.62f;
+      float x = ((float(px) + 0.5f) / kSize * 2 - 1) / kShrink, y = ((float(py) + 0.5f) / kSize * 2 - 1) / kShrink;
       float r = std::sqrt(x * x + y * y), a = std::atan2(y, x);
       float face = r - 0.5f;
       float eyes = std::min(EllipseDistance(x, y, -0.17f, -0.14f, 0.065f, 0.11f),
@@ -49,21 +54,21 @@ std::vector<PictureFile> DrawAcidSmiley() {
       float wobble = 0.03f * std::sin(a * 5.0f) + 0.02f * Fbm({x * 3, y * 3, 0.7f}, 3, 55);
       float ringPhase = (r + wobble) * 9.0f;
       float rings = std::pow(0.5f + 0.5f * std::cos(ringPhase * 2 * kPi), 3.0f);
-      float outside = std::exp(-std::max(face, 0.0f) * 3.5f) * (face > 0 ? 1.0f : 0.0f);
-      c += acid(std::fmod(ringPhase * 0.25f + 10.0f, 1.0f)) * (rings * outside * 0.8f);
+      float outside = std::exp(-std::max(face, 0.0f) * 7.0f) * (face > 0 ? 1.0f : 0.0f);
+      c += acid(std::fmod(ringPhase * 0.25f + 10.0f, 1.0f)) * (rings * outside * 0.35f);
       // The face: a dim yellow, lighter in the middle, with a hot rim. Dim,
       // because the acid tracer stacks thousands of these additively and a
       // bright disc sums to a flat yellow blob; the rims and features carry it.
       if (face <= 0) {
         float shade = 0.75f + 0.25f * (1 - r / 0.5f);
-        c = Vec3{1.0f, 0.82f, 0.08f} * (shade * 0.35f);
+        c = Vec3{1.0f, 0.82f, 0.08f} * (shade * 0.16f);
       }
-      c += Vec3{1.0f, 0.95f, 0.6f} * std::exp(-std::fabs(face) * 60.0f);
+      c += Vec3{1.0f, 0.95f, 0.6f} * (0.8f * std::exp(-std::fabs(face) * 70.0f));
       // Eyes and grin: dark cut-outs with neon magenta-to-lime rims.
       if (face < 0.02f) {
         float cut = SmoothStep(0.008f, -0.008f, features);
         c = Mix(c, Vec3{0.05f, 0.0f, 0.08f}, cut);
-        c += acid(0.05f + 0.4f * (y + 0.5f)) * std::exp(-std::fabs(features) * 70.0f) * 0.9f;
+        c += acid(0.05f + 0.4f * (y + 0.5f)) * std::exp(-std::fabs(features) * 70.0f) * 0.75f;
       }
       c = c * (1 - SmoothStep(0.78f, 0.97f, r));
       im.at(px, py) = Opaque({Clamp01(c.x), Clamp01(c.y), Clamp01(c.z)});

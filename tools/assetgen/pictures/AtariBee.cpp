@@ -1,7 +1,10 @@
 // AtariBee.jpg: a bee in the style of an 8-bit home computer sprite, drawn on a
-// 32 × 32 grid of hard pixels in a small palette and blown up eight times, on
-// black (it is drawn additively, so black is empty). The dark stripes and the
-// outline are a deep brown, not black, so they still read when added.
+// 32 × 32 grid of hard pixels in a small palette and blown up four times into
+// the middle of a black frame twice its size (it is drawn additively, so black
+// is empty). Five hundred of them are summed over each other: the bee covers a
+// quarter of its square and its inks are dark, so a crowd of them adds up to
+// a swarm of bees instead of a white wall. The dark stripes and the outline
+// are a deep brown, not black, so they still read when added.
 #include <array>
 #include <cmath>
 
@@ -11,23 +14,23 @@
 namespace assetgen::pictures {
 namespace {
 
-constexpr int kGrid = 32, kScale = 8;
+constexpr int kGrid = 32, kScale = 4, kFrame = 256;
 
 enum Ink : uint8_t { kNone, kOutline, kStripe, kYellow, kAmber, kFuzz, kHead, kEye, kShine, kWing, kWingEdge, kSting };
 
 Vec3 InkColor(Ink ink) {
   switch (ink) {
-    case kOutline: return Rgb8(92, 40, 8);
-    case kStripe: return Rgb8(70, 34, 12);
-    case kYellow: return Rgb8(255, 206, 32);
-    case kAmber: return Rgb8(238, 140, 20);
-    case kFuzz: return Rgb8(250, 180, 60);
-    case kHead: return Rgb8(120, 60, 20);
-    case kEye: return Rgb8(60, 90, 200);
-    case kShine: return Rgb8(255, 255, 255);
-    case kWing: return Rgb8(190, 220, 255);
-    case kWingEdge: return Rgb8(110, 150, 230);
-    case kSting: return Rgb8(200, 190, 170);
+    case kOutline: return Rgb8(84, 36, 7);
+    case kStripe: return Rgb8(56, 27, 8);
+    case kYellow: return Rgb8(240, 182, 22);
+    case kAmber: return Rgb8(222, 118, 13);
+    case kFuzz: return Rgb8(235, 156, 44);
+    case kHead: return Rgb8(105, 50, 14);
+    case kEye: return Rgb8(50, 80, 200);
+    case kShine: return Rgb8(235, 235, 225);
+    case kWing: return Rgb8(60, 78, 110);
+    case kWingEdge: return Rgb8(55, 84, 165);
+    case kSting: return Rgb8(170, 160, 140);
     default: return {0, 0, 0};
   }
 }
@@ -94,9 +97,11 @@ Grid DrawBee() {
 
 std::vector<PictureFile> DrawAtariBee() {
   Grid g = DrawBee();
-  Image im(kGrid * kScale, kGrid * kScale, {0, 0, 0, 1});
+  Image im(kFrame, kFrame, {0, 0, 0, 1});
+  constexpr int kMargin = (kFrame - kGrid * kScale) / 2;
   for (int y = 0; y < kGrid * kScale; ++y)
-    for (int x = 0; x < kGrid * kScale; ++x) im.at(x, y) = Opaque(InkColor(g[y / kScale][x / kScale]));
+    for (int x = 0; x < kGrid * kScale; ++x)
+      im.at(kMargin + x, kMargin + y) = Opaque(InkColor(g[y / kScale][x / kScale]));
   return {{"AtariBee.jpg", FileKind::Jpeg, std::move(im), {}}};
 }
 

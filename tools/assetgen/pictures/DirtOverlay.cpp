@@ -1,7 +1,10 @@
-// dirt-overlay.png: a frame of old film laid over sections 2 and 4: dust
-// specks, a few curled hairs, vertical scratches running the frame, a couple of
-// faint blotches. Mostly dark dirt with some bright (the scratches and dust on
-// the negative print white), on transparency, slightly out of focus.
+// dirt-overlay.png: a frame of old film laid over sections 2 and 4. It is one
+// still picture, so it must read as dirt on the film, not on the screen: the
+// shadow of a worn gate along the frame's edges, dust that gathers towards
+// them, a hair caught at the edge, two thin scratches, and a clean middle.
+// Mostly dark dirt with some bright (the scratches and dust on the negative
+// print white), on transparency, slightly out of focus.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/assetgen/pictures/Blur.h"
@@ -28,8 +31,7 @@ void Speck(cairo_t* cr, Random& rng, double cx, double cy, double radius) {
   cairo_fill(cr);
 }
 
-void Hair(cairo_t* cr, Random& rng) {
-  double x = rng.Range(60, kW - 60), y = rng.Range(60, kH - 60);
+void Hair(cairo_t* cr, Random& rng, double x, double y) {
   double heading = rng.Range(0, 2 * kPi), curl = rng.Range(-0.5f, 0.5f);
   cairo_move_to(cr, x, y);
   int segments = 3 + rng.Below(4);
@@ -72,33 +74,37 @@ std::vector<PictureFile> DrawDirtOverlay() {
   cairo_t* cr = canvas.cr();
   Random rng(0xd177);
 
-  for (int i = 0; i < 5; ++i) {  // faint water blotches
-    double x = rng.Range(0, kW), y = rng.Range(0, kH), r = rng.Range(30, 90);
-    cairo_pattern_t* p = cairo_pattern_create_radial(x, y, 0, x, y, r);
-    cairo_pattern_add_color_stop_rgba(p, 0.0, kDark.x, kDark.y, kDark.z, 0.0);
-    cairo_pattern_add_color_stop_rgba(p, 0.8, kDark.x, kDark.y, kDark.z, 0.10);
-    cairo_pattern_add_color_stop_rgba(p, 1.0, kDark.x, kDark.y, kDark.z, 0.0);
-    cairo_set_source(cr, p);
-    cairo_arc(cr, x, y, r, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-  }
-  for (int i = 0; i < 7; ++i) {
-    SetColor(cr, rng.Chance(0.3f) ? kLight : kDark, rng.Range(0.25f, 0.55f));
+  for (int i = 0; i < 2; ++i) {
+    SetColor(cr, i == 0 ? kLight : kDark, rng.Range(0.22f, 0.4f));
     Scratch(cr, rng);
   }
-  for (int i = 0; i < 12; ++i) {
-    SetColor(cr, rng.Chance(0.25f) ? kLight : kDark, rng.Range(0.6f, 0.9f));
-    Hair(cr, rng);
-  }
-  for (int i = 0; i < 420; ++i) {
-    // Many tiny specks, a few larger clumps.
-    float size = rng.Chance(0.08f) ? rng.Range(3.5f, 7.0f) : rng.Range(0.8f, 2.6f);
-    SetColor(cr, rng.Chance(0.35f) ? kLight : kDark, rng.Range(0.5f, 0.95f));
-    Speck(cr, rng, rng.Range(0, kW), rng.Range(0, kH), size);
+  // One hair caught at the left edge, one at the top.
+  SetColor(cr, kDark, 0.85f);
+  Hair(cr, rng, rng.Range(20, 110), rng.Range(kH * 0.2f, kH * 0.8f));
+  SetColor(cr, kDark, 0.75f);
+  Hair(cr, rng, rng.Range(kW * 0.55f, kW * 0.9f), rng.Range(15, 70));
+  for (int i = 0; i < 220; ++i) {
+    // Tiny specks, a few larger clumps; most of those that would land in the
+    // middle of the picture are blown off, as a projectionist's brush does.
+    float size = rng.Chance(0.06f) ? rng.Range(3.0f, 5.5f) : rng.Range(0.8f, 2.2f);
+    SetColor(cr, rng.Chance(0.35f) ? kLight : kDark, rng.Range(0.5f, 0.9f));
+    const double x = rng.Range(0, kW), y = rng.Range(0, kH);
+    const bool inMiddle = std::fabs(x - kW / 2.0) < kW * 0.3 && std::fabs(y - kH / 2.0) < kH * 0.3;
+    if (inMiddle && !rng.Chance(0.15f)) continue;
+    Speck(cr, rng, x, y, size);
   }
 
   Image image = canvas.ToImage();
+  // The gate's shadow: a soft darkening along the edges whose depth wanders
+  // slowly, as a worn gate's does.
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const float along = float(std::min(x, kW - 1 - x) < std::min(y, kH - 1 - y) ? y : x);
+      const float depth = 22.0f + 9.0f * std::sin(along * 0.011f) + 5.0f * std::sin(along * 0.037f + 1.3f);
+      const float edge = float(std::min(std::min(x, kW - 1 - x), std::min(y, kH - 1 - y)));
+      const float shade = 0.26f * (1.0f - SmoothStep(0.0f, depth, edge));
+      if (shade > 0.0f) image.at(x, y) = Over(image.at(x, y), Covering(kDark, shade));
+    }
   Blur(image, 0.6f);
   return {{"dirt-overlay.png", FileKind::PngRgba, std::move(image), {}}};
 }

@@ -23,6 +23,10 @@ Image Presenting() {
   InkLight light;
   light.glowRadius = 18;
   light.glowStrength = 1.6f;
+  // It fades in over the planet's orange bands, where a warm glow alone
+  // disappears: a dark backing keeps the words on the picture.
+  light.backingRadius = 46;
+  light.backingStrength = 5.0f;
   return LightInk(ink.ToImage(), light);
 }
 

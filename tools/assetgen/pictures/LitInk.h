@@ -14,6 +14,11 @@ struct InkLight {
   Vec3 hazeColor{0.85f, 0.92f, 1.0f};
   float hazeRadius = 4;      // tight bloom hugging the letters
   float hazeStrength = 0.45f;
+  // A wide, dark shadow under everything, for titles laid over bright,
+  // busy pictures; none by default.
+  Vec3 backingColor{0.01f, 0.008f, 0.02f};
+  float backingRadius = 0;
+  float backingStrength = 0;
 };
 
 // `ink` holds the coverage of each element and `color` its colour (already

@@ -1,5 +1,8 @@
 // radial.png: the beat flash. A white-hot centre bursting into rays of warm
 // light, its alpha falling off outward so the scene shows through at the edges.
+// It is alpha-blended, so over a bright picture white adds nothing: an opaque
+// core, saturated ember rays and a thin dark shock ring around the core keep
+// the burst readable over any content.
 #include <cmath>
 
 #include "tools/assetgen/pictures/Noise.h"
@@ -23,9 +26,12 @@ std::vector<PictureFile> DrawRadialBurst() {
       float core = std::exp(-r * r * 12.0f);
       float bloom = std::exp(-r * 3.2f);
       float reach = std::exp(-r * 1.6f) * (1 - SmoothStep(1.2f, 1.9f, r));
-      float alpha = Clamp01(core + bloom * 0.55f + rays * reach * 0.8f);
-      // White at the centre, warming to ember along the rays.
-      Vec3 color = Mix(Vec3{1.0f, 0.55f, 0.25f}, Vec3{1.0f, 0.97f, 0.92f}, Clamp01(core + bloom * 0.7f));
+      float ring = std::exp(-std::pow((r - 0.34f) / 0.05f, 2.0f));
+      float alpha = Clamp01(core * 1.4f + bloom * 0.55f + rays * reach * 0.85f + ring * 0.5f);
+      // White at the centre, warming to a saturated ember along the rays, the
+      // shock ring a dark burnt orange.
+      Vec3 color = Mix(Vec3{1.0f, 0.45f, 0.12f}, Vec3{1.0f, 0.97f, 0.92f}, Clamp01(core * 1.2f + bloom * 0.6f));
+      color = Mix(color, Vec3{0.3f, 0.07f, 0.01f}, ring * 0.85f * (1 - Clamp01(core * 2.0f)));
       im.at(x, y) = Covering(color, alpha);
     }
   });
