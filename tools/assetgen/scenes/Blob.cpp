@@ -47,9 +47,10 @@ c4e::SceneDocument BuildBlob() {
     WithReflection(m, tex::kStudioReflection);
   }
   {
+    // The pillars are rough stone of their own, not the floor's tiles.
     c4e::Material& m = b.AddMaterial("stone", {0.8, 0.75, 0.72}, 1.0);
-    WithTexture(m, tex::kFloor, c4e::kMixMultiply, 0.8);
-    WithNormalMap(m, tex::kFloorNormal);
+    WithTexture(m, tex::kMoonRock, c4e::kMixMultiply, 0.8);
+    WithNormalMap(m, tex::kMoonRockNormal);
   }
   {
     c4e::Material& m = b.AddMaterial("ember", {1.0, 0.45, 0.15}, 1.0);

@@ -133,7 +133,8 @@ c4e::SceneDocument BuildGreeble() {
 
   Parts parts;
   Random rnd(0x6EEB1E);
-  parts.hull.Append(Box({-64, -4, -kLength - 10}, {64, 0, kLength + 10}, 1.0 / 8.0));
+  // The trench floor is plating: window lights belong on the blocks' walls.
+  parts.plate.Append(Box({-64, -4, -kLength - 10}, {64, 0, kLength + 10}, 1.0 / 8.0));
   // Two rows of blocks each side of the main trench, with a narrow slot
   // between the rows.
   const double rows[2][2] = {{kTrench, 28.0}, {31.0, 60.0}};
