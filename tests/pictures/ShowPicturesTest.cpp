@@ -75,13 +75,21 @@ TEST(TitleOverlayTest, LetteringOnTransparency) {
     Decoded p = Load(name);
     ASSERT_EQ(p.channels, 4) << name;
     size_t clear = 0, ink = 0, n = size_t(p.width) * p.height;
+    int left = p.width, right = -1, top = p.height, bottom = -1;
     for (int y = 0; y < p.height; ++y)
       for (int x = 0; x < p.width; ++x) {
         int a = p.at(x, y, 3);
         clear += a < 5;
         ink += a > 230;
+        if (a > 230) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+                     bottom = std::max(bottom, y);
       }
     EXPECT_GT(double(clear) / n, 0.6) << name;
+    // Lettering keeps a 5 % title-safe margin on every side.
+    EXPECT_GE(left, p.width / 20) << name;
+    EXPECT_LT(right, p.width - p.width / 20) << name;
+    EXPECT_GE(top, p.height / 20) << name;
+    EXPECT_LT(bottom, p.height - p.height / 20) << name;
     EXPECT_GT(ink, 2000u) << name << " has too little lettering";
     for (int c : {0, 3}) EXPECT_EQ(p.at(c * 10, c * 10, 3), 0) << name << " corner";
   }

@@ -27,8 +27,9 @@ std::vector<PictureFile> DrawGreetings() {
 
   Canvas ink(kW, kH);
   cairo_t* cr = ink.cr();
-  const double left = 1080;
-  double y = DrawTextBlock(cr, left, 250, "GREETINGS", greetings);
+  // Far enough left that the longest line keeps a 5 % title-safe margin.
+  const double left = 1000;
+  double y = DrawTextBlock(cr, left, 200, "GREETINGS", greetings);
   y = DrawTextBlock(cr, left, y + 70, "CREDITS", credits);
   SetColor(cr, palette::kAsh);
   DrawText(cr, "thank you", ItalicFace(44), left, y + 50);
