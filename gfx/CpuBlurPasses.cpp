@@ -1,6 +1,7 @@
 #include "gfx/CpuBlurPasses.h"
 
 #include <algorithm>
+#include <atomic>
 #include <barrier>
 #include <cctype>
 #include <cstdio>
@@ -20,6 +21,9 @@ constexpr float kWeights[5] = {0.2270270f, 0.1945946f, 0.1216216f, 0.0540540f, 0
 constexpr int kTaps = 5;
 // More workers than this only wait for each other at the hand-offs.
 constexpr int kMaxThreads = 8;
+// Chunks of work: rows for the horizontal passes, columns for the vertical.
+constexpr int kRowsPerChunk = 8;
+constexpr int kColumnsPerChunk = 32;
 
 // One output texel: the centre times its weight, then for each distance the
 // tap ahead and the tap behind, as the shader adds them.
@@ -75,12 +79,6 @@ void VerticalPass(const float* src, float* dst, int width, int height, int col0,
   }
 }
 
-// [begin, end) of `count` items for worker `index` of `workers`.
-void Share(int count, int index, int workers, int& begin, int& end) {
-  begin = static_cast<int>(static_cast<long long>(count) * index / workers);
-  end = static_cast<int>(static_cast<long long>(count) * (index + 1) / workers);
-}
-
 std::string Lower(const char* text) {
   std::string out = text != nullptr ? text : "";
   for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -121,26 +119,35 @@ void RunBlurRounds(std::vector<float>& texels, int width, int height, int rounds
   std::vector<float> scratch(texels.size());
   float* a = texels.data();
   float* b = scratch.data();
+  // Work is handed out in small chunks that any worker takes next, so that
+  // a worker the system has paused holds up a hand-off by one chunk only.
+  const int rowChunks = (height + kRowsPerChunk - 1) / kRowsPerChunk;
+  const int columnChunks = (width + kColumnsPerChunk - 1) / kColumnsPerChunk;
+  std::vector<std::atomic<int>> taken(static_cast<size_t>(rounds) * 2);
+  for (std::atomic<int>& t : taken) t.store(0, std::memory_order_relaxed);
   std::barrier sync(workers);
-  auto work = [&](int index) {
-    int row0, row1, col0, col1;
-    Share(height, index, workers, row0, row1);
-    Share(width, index, workers, col0, col1);
+  auto work = [&] {
     for (int r = 0; r < rounds; ++r) {
       // Rows need no one else's rows within a horizontal pair, columns none
       // else's columns within a vertical pair: hand-offs only between pairs.
-      HorizontalPass(a, b, width, row0, row1);
-      HorizontalPass(b, a, width, row0, row1);
+      for (int c; (c = taken[2 * r].fetch_add(1)) < rowChunks;) {
+        const int row0 = c * kRowsPerChunk, row1 = std::min(height, row0 + kRowsPerChunk);
+        HorizontalPass(a, b, width, row0, row1);
+        HorizontalPass(b, a, width, row0, row1);
+      }
       sync.arrive_and_wait();
-      VerticalPass(a, b, width, height, col0, col1);
-      VerticalPass(b, a, width, height, col0, col1);
+      for (int c; (c = taken[2 * r + 1].fetch_add(1)) < columnChunks;) {
+        const int col0 = c * kColumnsPerChunk, col1 = std::min(width, col0 + kColumnsPerChunk);
+        VerticalPass(a, b, width, height, col0, col1);
+        VerticalPass(b, a, width, height, col0, col1);
+      }
       sync.arrive_and_wait();
     }
   };
   std::vector<std::jthread> pool;
   pool.reserve(static_cast<size_t>(workers - 1));
-  for (int i = 1; i < workers; ++i) pool.emplace_back(work, i);
-  work(0);
+  for (int i = 1; i < workers; ++i) pool.emplace_back(work);
+  work();
 }
 
 bool ReadRenderTexels(ID3D11Device* device, ID3D11DeviceContext* context, const RenderTexture& texture,

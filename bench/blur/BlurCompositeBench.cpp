@@ -6,7 +6,8 @@
 // composite as the device chooses it, forced to GPU passes, forced to CPU
 // passes, and the minimal program. Each ends by reading the whole picture
 // back. Counters are medians over the iterations, in ms; *_ratio is ours
-// (as chosen) over the minimal program.
+// (as chosen, and forced to GPU passes) over the minimal program.
+// BM_CpuBlurRounds times the CPU passes alone, by number of workers.
 //
 //   blur_bench   (run from the repository root; it changes there itself)
 #include <benchmark/benchmark.h>
@@ -231,6 +232,20 @@ void BM_BlurCompositeSideBySide(benchmark::State& state) {
                  (BlurPassesOnCpu(BlurPassDevice::Auto, demo.graphicsDevice->adapterDescription) ? "CPU" : "GPU"));
 }
 BENCHMARK(BM_BlurCompositeSideBySide)->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The 64 CPU passes alone over the quarter of 1280 x 720, by worker count.
+void BM_CpuBlurRounds(benchmark::State& state) {
+  const int width = kWidth / 4, height = kHeight / 4;
+  std::vector<float> source(static_cast<size_t>(width) * height * 4);
+  for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<float>(i % 977) / 977.0f;
+  std::vector<float> texels;
+  for (auto _ : state) {
+    texels = source;
+    RunBlurRounds(texels, width, height, 16, static_cast<int>(state.range(0)));
+    benchmark::DoNotOptimize(texels.data());
+  }
+}
+BENCHMARK(BM_CpuBlurRounds)->Arg(1)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -14,8 +14,8 @@
 //                         in a second run of this program started for it,
 //                         since the driver is chosen when the process starts.
 //
-//   sections_bench [--size=640x360] [--no-program-only] --benchmark_filter=Section
-// The default size is 1280x720.
+//   sections_bench [--size=640x360] [--frames=N] [--no-program-only] --benchmark_filter=Section
+// The default size is 1280x720, and 120 frames per section (at least 60).
 #include <benchmark/benchmark.h>
 #include <time.h>
 #include <unistd.h>
@@ -43,7 +43,7 @@ namespace {
 
 int gWidth = 1280;
 int gHeight = 720;
-constexpr int kFramesPerSection = 120;
+int gFrames = 120;  // per section
 
 using Show = BenchShow;
 std::unique_ptr<Show> show;
@@ -108,7 +108,8 @@ void MeasureProgramOnly() {
   if (n <= 0) return;
   self[n] = '\0';
   const std::string command = "GALLIUM_NOOP=1 '" + std::string(self) + "' --program-only-report --size=" +
-                              std::to_string(gWidth) + "x" + std::to_string(gHeight) + " 2>/dev/null";
+                              std::to_string(gWidth) + "x" + std::to_string(gHeight) +
+                              " --frames=" + std::to_string(gFrames) + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return;
   char line[256];
@@ -127,7 +128,7 @@ int ReportProgramOnly() {
   for (int section = 1; section <= 6; ++section) {
     s.JumpTo(kSpans[section - 1].begin);
     std::vector<double> ms;
-    for (int i = 0; i < kFramesPerSection; ++i) ms.push_back(SectionFrame(s, section).wallMs);
+    for (int i = 0; i < gFrames; ++i) ms.push_back(SectionFrame(s, section).wallMs);
     std::printf("program %d %.4f\n", section, Percentile(ms, 0.5));
   }
   return 0;
@@ -154,11 +155,6 @@ void BM_SectionFrame(benchmark::State& state) {
   if (gProgramOnlyMs.count(section) != 0) state.counters["program_ms"] = gProgramOnlyMs[section];
   state.SetLabel(std::to_string(gWidth) + "x" + std::to_string(gHeight));
 }
-BENCHMARK(BM_SectionFrame)
-    ->DenseRange(1, 6)
-    ->Iterations(kFramesPerSection)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
 
 void BM_ReadBack(benchmark::State& state) {
   Show* s = TheShow(state);
@@ -255,6 +251,12 @@ bool ParseOwnOptions(int& argc, char** argv, bool& report) {
         std::fprintf(stderr, "sections_bench: --size wants WIDTHxHEIGHT (16x16 to 7680x4320), not '%s'\n", a + 7);
         return false;
       }
+    } else if (std::strncmp(a, "--frames=", 9) == 0) {
+      gFrames = std::atoi(a + 9);
+      if (gFrames < 60 || gFrames > 100000) {
+        std::fprintf(stderr, "sections_bench: --frames wants 60 to 100000 frames per section, not '%s'\n", a + 9);
+        return false;
+      }
     } else if (std::strcmp(a, "--no-program-only") == 0) {
       gProgramOnly = false;
     } else if (std::strcmp(a, "--program-only-report") == 0) {
@@ -273,6 +275,12 @@ int main(int argc, char** argv) {
   bool report = false;
   if (!ParseOwnOptions(argc, argv, report)) return 2;
   if (report) return ReportProgramOnly();
+  // Registered here: the frame count is an option.
+  benchmark::RegisterBenchmark("BM_SectionFrame", BM_SectionFrame)
+      ->DenseRange(1, 6)
+      ->Iterations(gFrames)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   if (gProgramOnly) MeasureProgramOnly();
