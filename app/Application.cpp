@@ -75,11 +75,9 @@ void Application::Shutdown() {
   instance = nullptr;
 }
 
-int RunTessary() {
-  Application* application = new (std::nothrow) Application();
-  if (application == nullptr) return 0;
-  if (application->Initialize()) application->Run();
-  application->Shutdown();
-  delete application;
-  return 0;
+int RunApplication(Application& application) {
+  const bool started = application.Initialize();
+  if (started) application.Run();
+  application.Shutdown();
+  return started || application.cancelled ? 0 : 1;
 }

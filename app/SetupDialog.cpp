@@ -24,6 +24,17 @@ SetupResult& TheSetupResult() {
   return result;
 }
 
+SetupPreset& TheSetupPreset() {
+  static SetupPreset preset;
+  return preset;
+}
+
+std::wstring OutputLabel(const DisplayEnumerator& enumerator) {
+  // No rate known (none listed, or all 0): "@0Hz" would say nothing true.
+  if (enumerator.highestRefreshText.empty() || enumerator.highestRefreshText == L"0") return enumerator.outputName;
+  return enumerator.outputName + L" @" + enumerator.highestRefreshText + L"Hz";
+}
+
 std::int32_t WalkToDesktopSize(std::int32_t storedIndex, const std::vector<Resolution>& list, std::uint32_t width,
                                std::uint32_t height) {
   std::int32_t index = storedIndex;
@@ -34,9 +45,9 @@ std::int32_t WalkToDesktopSize(std::int32_t storedIndex, const std::vector<Resol
   return index;
 }
 
-void FillSetupDialog(HWND dialog, const DisplayEnumerator& enumerator, Resolution desktop, SetupResult& result) {
-  const std::wstring outputLabel = enumerator.outputName + L" @" + enumerator.highestRefreshText + L"Hz";
-  SetDlgItemTextW(dialog, kOutputLabelId, outputLabel.c_str());
+void FillSetupDialog(HWND dialog, const DisplayEnumerator& enumerator, Resolution desktop, SetupResult& result,
+                     const SetupPreset& preset) {
+  SetDlgItemTextW(dialog, kOutputLabelId, OutputLabel(enumerator).c_str());
   SetDlgItemTextW(dialog, kAdapterLabelId, enumerator.adapterName.c_str());
 
   result.resolutionList = enumerator.resolutionList;
@@ -54,6 +65,25 @@ void FillSetupDialog(HWND dialog, const DisplayEnumerator& enumerator, Resolutio
   result.vsync = true;
   SendDlgItemMessageW(dialog, kFullscreenCheckId, BM_SETCHECK, BST_CHECKED, 0);
   result.fullscreen = true;
+
+  if (preset.resolution) {
+    for (std::size_t i = 0; i < result.resolutionList.size(); ++i) {
+      const Resolution& entry = result.resolutionList[i];
+      if (entry.width != preset.resolution->width || entry.height != preset.resolution->height) continue;
+      SendDlgItemMessageW(dialog, kResolutionComboId, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+      result.selectedIndex = static_cast<std::int32_t>(i);
+      break;
+    }
+  }
+  if (preset.vsync) {
+    SendDlgItemMessageW(dialog, kVsyncCheckId, BM_SETCHECK, *preset.vsync ? BST_CHECKED : BST_UNCHECKED, 0);
+    result.vsync = *preset.vsync;
+  }
+  if (preset.fullscreen) {
+    SendDlgItemMessageW(dialog, kFullscreenCheckId, BM_SETCHECK, *preset.fullscreen ? BST_CHECKED : BST_UNCHECKED,
+                        0);
+    result.fullscreen = *preset.fullscreen;
+  }
 }
 
 INT_PTR SetupDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
@@ -65,7 +95,7 @@ INT_PTR SetupDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       enumerator.Enumerate();  // a failure shows whatever was filled in
       const Resolution desktop{static_cast<std::uint32_t>(GetSystemMetrics(SM_CXSCREEN)),
                                static_cast<std::uint32_t>(GetSystemMetrics(SM_CYSCREEN))};
-      FillSetupDialog(dialog, enumerator, desktop, result);
+      FillSetupDialog(dialog, enumerator, desktop, result, TheSetupPreset());
       return FALSE;  // no default focus asked for
     }
     case WM_COMMAND: {

@@ -5,17 +5,24 @@
 #include "app/KeyState.h"
 #include "app/SetupDialog.h"
 
+#include <string>
+
 namespace {
 constexpr const wchar_t* kClassName = L"Tessary";
 }  // namespace
 
-bool Application::SetUpWindow() {
-  instance = GetModuleHandleW(nullptr);
-
-  DialogBoxParamW(instance, MAKEINTRESOURCE(kSetupDialogResource), nullptr, SetupDialogProcedure, 0);
+bool Application::TakeDialogChoice() {
+  if (DialogBoxParamW(instance, MAKEINTRESOURCE(kSetupDialogResource), nullptr, SetupDialogProcedure, 0) == -1) {
+    MessageBoxW(nullptr,
+                L"cannot open the start-up dialog: no display could be reached (is DISPLAY or WAYLAND_DISPLAY "
+                L"set?)",
+                L"Error", MB_OK | MB_ICONERROR);
+    return false;
+  }
   SetupResult& setup = TheSetupResult();
   if (!setup.confirmed) {
     setup.resolutionList.clear();
+    cancelled = true;
     return false;
   }
 
@@ -28,6 +35,20 @@ bool Application::SetUpWindow() {
     screenHeight = static_cast<int>(setup.resolutionList[static_cast<std::size_t>(setup.selectedIndex)].height);
   }
   setup.resolutionList.clear();
+  return true;
+}
+
+bool Application::SetUpWindow() {
+  instance = GetModuleHandleW(nullptr);
+
+  if (directStart) {
+    fullscreen = directStart->fullscreen;
+    vsync = directStart->vsync;
+    screenWidth = directStart->width;
+    screenHeight = directStart->height;
+  } else if (!TakeDialogChoice()) {
+    return false;
+  }
 
   gApplication = this;
   className = kClassName;
@@ -66,7 +87,13 @@ bool Application::SetUpWindow() {
 
   window = CreateWindowExW(WS_EX_APPWINDOW, className, className, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x, y,
                            screenWidth, screenHeight, nullptr, nullptr, instance, nullptr);
+  if (window == nullptr) {
+    const std::wstring text = L"cannot open a window: " + platform::LastWindowError();
+    MessageBoxW(nullptr, text.c_str(), L"Error", MB_OK | MB_ICONERROR);
+    return false;
+  }
 
+  fillsDisplay = fullscreen;
   SetForegroundWindow(window);
   SetFocus(window);
   ShowWindow(window, SW_SHOW);
@@ -74,11 +101,37 @@ bool Application::SetUpWindow() {
   return true;
 }
 
+void Application::ToggleFullscreen() {
+  const int desktopWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int desktopHeight = GetSystemMetrics(SM_CYSCREEN);
+  if (fillsDisplay) {
+    // Back from a changed mode (or the filled desktop) to a centred window of
+    // the chosen size.
+    ChangeDisplaySettingsW(nullptr, 0);
+    SetWindowPos(window, nullptr, (GetSystemMetrics(SM_CXSCREEN) - screenWidth) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - screenHeight) / 2, screenWidth, screenHeight, SWP_NOZORDER);
+    fillsDisplay = false;
+  } else if (SetWindowPos(window, nullptr, 0, 0, desktopWidth, desktopHeight, SWP_NOZORDER)) {
+    // The desktop's own mode: the picture keeps its size and aspect, scaled.
+    fillsDisplay = true;
+  }
+}
+
 LRESULT ApplicationWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // Bit 30: the key was already down (auto-repeat), which toggles nothing.
+  const bool firstPress = (static_cast<std::uint32_t>(lParam) & 0x40000000u) == 0;
   switch (message) {
     case WM_KEYDOWN:
       if (gApplication != nullptr && gApplication->keys != nullptr) gApplication->keys->keys[wParam & 0xFF] = 1;
+      if (wParam == VK_F11 && firstPress && gApplication != nullptr) gApplication->ToggleFullscreen();
       return 0;
+    case WM_SYSKEYDOWN:
+      // Alt+Enter.
+      if (wParam == VK_RETURN && firstPress && gApplication != nullptr) {
+        gApplication->ToggleFullscreen();
+        return 0;
+      }
+      return DefWindowProcW(window, message, wParam, lParam);
     case WM_KEYUP:
       if (gApplication != nullptr && gApplication->keys != nullptr) gApplication->keys->keys[wParam & 0xFF] = 0;
       return 0;

@@ -1,4 +1,5 @@
-// tessary: the demo. No arguments are read; exit code 0.
-#include "app/Application.h"
+// tessary: the demo. See UsageText() for the command line; the exit status is
+// 0 when the show ran, 1 when it could not, 2 for a wrong command line.
+#include "app/Launch.h"
 
-int main() { return RunTessary(); }
+int main(int argc, char** argv) { return RunTessary(argc, argv); }

@@ -18,9 +18,19 @@
 #include "platform/crt/Rand.h"
 #include "platform/crt/Time.h"
 #include "platform/d3d11/D3D11DrawSkip.h"
+#include "platform/win32/Keys.h"
 #include "platform/win32/MessageBox.h"
+#include "platform/win32/Messages.h"
 
 namespace {
+
+// Escape, a close request or Ctrl-C (which becomes one) is waiting: the user
+// wants the show to end. The messages stay queued for the main loop.
+bool StopRequested() {
+  MSG message{};
+  return (GetAsyncKeyState(VK_ESCAPE) & 0x8001) != 0 ||
+         PeekMessageW(&message, nullptr, WM_CLOSE, WM_QUIT, PM_NOREMOVE) != FALSE;
+}
 
 constexpr FLOAT kOpaqueBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 constexpr FLOAT kClearBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -247,6 +257,9 @@ void DemoGraphics::RunSection(int section) {
 bool DemoGraphics::Frame() {
   ++frameCount;
   ID3D11DeviceContext* context = graphicsDevice->context;
+  // Each step may take long on software GL; a frame nobody will see is not
+  // finished. The loop then takes the request as usual.
+  if (StopRequested()) return true;
   context->ClearRenderTargetView(graphicsDevice->backBufferView, kClearBlack);
   context->ClearDepthStencilView(graphicsDevice->depthStencilView, D3D11_CLEAR_DEPTH, 1.0f, 0);
 
@@ -260,7 +273,9 @@ bool DemoGraphics::Frame() {
   }
   if (step.restartScene >= 0) EnterSceneSection(step.restartScene, step.cameraIndex);
   RunSection(step.section);
+  if (StopRequested()) return true;
   DrawOverlays();
+  if (StopRequested()) return true;
   Present();
   return true;
 }

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Configure and build one flavour: `release` (default) or `asan`.
+# Configure and build one flavour: `release` (default), `asan`, or `demo`
+# (the program, the tools and the content only: what scripts/run.sh needs,
+# without the test and benchmark libraries).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 flavour=${1:-release}
@@ -9,7 +11,8 @@ jobs=${TESSARY_JOBS:-$(nproc)}; [ "$jobs" -gt 8 ] && jobs=8
 case "$flavour" in
   release) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARY_TEST_DIRS=) ;;
   asan) args=(-DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=ON -DTESSARY_TEST_DIRS=) ;;
-  *) echo "build.sh: unknown flavour '$flavour' (release or asan)" >&2; exit 2 ;;
+  demo) args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARY_TESTS=OFF -DTESSARY_BENCH=OFF) ;;
+  *) echo "build.sh: unknown flavour '$flavour' (release, asan or demo)" >&2; exit 2 ;;
 esac
 cmake -S . -B "build/$flavour" "${args[@]}" >/dev/null
 cmake --build "build/$flavour" -j "$jobs"

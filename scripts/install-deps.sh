@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# The one list of Debian 12 packages Tessary needs to build, run and test.
+# The one list of Debian 12 packages Tessary needs, in two parts:
+#   install-deps.sh run   what building and running the demo needs
+#   install-deps.sh all   that and what the tests and benchmarks need (default)
 # Idempotent: does nothing when every package is already installed, and runs
 # `apt-get update` only when something is missing.
 set -euo pipefail
 
-packages=(
+what=${1:-all}
+case "$what" in
+  run|all) ;;
+  *) echo "install-deps.sh: say 'run' or 'all', not '$what'" >&2; exit 2 ;;
+esac
+
+# Building and running the demo (the build generates the content, so its
+# libraries belong here too).
+run_packages=(
   # toolchain
   build-essential cmake pkg-config git
   # window, input, sound and the GL loader
@@ -18,13 +28,26 @@ packages=(
   libgtk-3-dev fonts-dejavu-core
   # content generation: drawing, text, MP3 encode and decode, loudness
   libcairo2-dev libpango1.0-dev libmp3lame-dev libmpg123-dev libebur128-dev
-  # tests and benchmarks
+)
+
+# The tests and benchmarks, on top.
+test_packages=(
+  # test and benchmark libraries
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils libx11-dev imagemagick ffmpeg
+  # a display for the end-to-end tests and the means to drive it
+  xvfb xauth xdotool x11-utils libx11-dev imagemagick
+  # video export and its checks
+  ffmpeg
+  # the sanitizer build and the fuzzers
   clang-14 libclang-rt-14-dev
+  # the Debian package test
+  dpkg-dev
   # a private sound server for the live-sync test and benchmark
   pulseaudio libpulse-dev
 )
+
+packages=("${run_packages[@]}")
+if [ "$what" = all ]; then packages+=("${test_packages[@]}"); fi
 
 missing=()
 for p in "${packages[@]}"; do

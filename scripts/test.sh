@@ -2,7 +2,7 @@
 # Installs what is missing, builds both flavours and runs every test in each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
+./scripts/install-deps.sh all
 # TESSARY_JOBS caps the parallelism on a shared machine.
 jobs=${TESSARY_JOBS:-$(nproc)}; [ "$jobs" -gt 8 ] && jobs=8
 # Sanitizer settings for every test; leaks inside system libraries are

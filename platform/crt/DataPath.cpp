@@ -5,7 +5,15 @@
 #include "platform/win32/Utf8.h"
 
 namespace platform {
+namespace {
+std::string& Folder() {
+  static std::string folder = "data";
+  return folder;
+}
+}  // namespace
 
+void SetDataFolder(const std::string& folder) { Folder() = folder.empty() ? std::string("data") : folder; }
+const std::string& DataFolder() { return Folder(); }
 
 std::optional<std::string> ResolveDataPath(const std::wstring& name) {
   // Split on either separator; the first component must be "data".
@@ -18,7 +26,7 @@ std::optional<std::string> ResolveDataPath(const std::wstring& name) {
   }
   if (parts.size() < 2 || parts[0] != L"data") return std::nullopt;
 
-  std::string path = "data";
+  std::string path = Folder();
   for (std::size_t i = 1; i < parts.size(); ++i) {
     const std::wstring& part = parts[i];
     // Empty components ("data\\\\x", a trailing separator), "." and ".." are

@@ -1,12 +1,11 @@
 #include "platform/win32/DialogGtk.h"
 
-#include <SDL2/SDL.h>
 #include <gtk/gtk.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/win32/QuitSignals.h"
 #include "platform/win32/Utf8.h"
 
 namespace platform::win32 {
@@ -28,6 +27,9 @@ window.tessary-dialog.thin-border { border: 1px solid #646464; }
 .tessary-dialog checkbutton check { margin: 0 4px 0 0; min-width: 11px; min-height: 11px; border-radius: 0; }
 .tessary-dialog combobox entry { min-height: 0; padding: 0 3px; border-radius: 0; box-shadow: none; }
 .tessary-dialog combobox button { min-height: 0; padding: 0 2px; border-radius: 0; box-shadow: none; }
+.tessary-dialog button:focus, .tessary-dialog checkbutton:focus, .tessary-dialog combobox button:focus {
+  outline: 1px dotted #000000; outline-offset: -2px; }
+.tessary-dialog button.win-flat:focus { border-color: #0078d7; }
 )css";
 
 struct ControlWidget {
@@ -89,6 +91,8 @@ void Mirror(GtkDialog& dialog, const DialogControl& control, GtkWidget* widget) 
   switch (control.kind) {
     case ControlKind::Static:
       gtk_label_set_text(GTK_LABEL(widget), Utf8(control.text).c_str());
+      // A text cut off at the control's edge can still be read in full.
+      gtk_widget_set_tooltip_text(widget, control.text.empty() ? nullptr : Utf8(control.text).c_str());
       break;
     case ControlKind::PushButton:
       gtk_button_set_label(GTK_BUTTON(widget), Utf8(control.text).c_str());
@@ -109,7 +113,8 @@ void Mirror(GtkDialog& dialog, const DialogControl& control, GtkWidget* widget) 
           gtk_combo_box_text_append_text(combo, Utf8(control.items[i]).c_str());
       }
       gtk_combo_box_set_active(GTK_COMBO_BOX(combo), control.selection);
-      gtk_entry_set_text(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(combo))), Utf8(control.text).c_str());
+      if (gtk_combo_box_get_has_entry(GTK_COMBO_BOX(combo)) != FALSE)
+        gtk_entry_set_text(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(combo))), Utf8(control.text).c_str());
       break;
     }
   }
@@ -181,17 +186,10 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
   return TRUE;  // the dialog manager destroys the window when the dialog ends
 }
 
-// Once SDL's video is up (the enumeration starts it), SDL owns SIGINT and
-// SIGTERM and turns them into a quit event: Ctrl-C in the terminal closes the
-// dialog as its close button would.
+// Ctrl-C in the terminal or SIGTERM closes the dialog as its close button
+// would.
 gboolean WatchQuit(gpointer data) {
-  if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {
-    SDL_PumpEvents();
-    if (SDL_HasEvent(SDL_QUIT) == SDL_TRUE) {
-      SDL_FlushEvent(SDL_QUIT);
-      UserClose(*static_cast<GtkDialog*>(data)->record);
-    }
-  }
+  if (TakeQuitSignal()) UserClose(*static_cast<GtkDialog*>(data)->record);
   return G_SOURCE_CONTINUE;
 }
 
@@ -205,10 +203,10 @@ GtkWidget* MakeStatic(const DialogControl& control) {
   gtk_label_set_justify(GTK_LABEL(label), type == SS_CENTER  ? GTK_JUSTIFY_CENTER
                                           : type == SS_RIGHT ? GTK_JUSTIFY_RIGHT
                                                              : GTK_JUSTIFY_LEFT);
-  if (type != SS_LEFTNOWORDWRAP) {
-    gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
-    gtk_label_set_line_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD_CHAR);
-  }
+  // A text longer than its control ends in "..." (the tooltip holds it all)
+  // rather than being cut off mid-letter.
+  gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
+  gtk_label_set_single_line_mode(GTK_LABEL(label), TRUE);
   return label;
 }
 
@@ -227,17 +225,24 @@ GtkWidget* MakeWidget(GtkDialog& dialog, const DialogControl& control) {
       g_signal_connect(widget, "toggled", G_CALLBACK(OnToggled), &dialog);
       break;
     case ControlKind::ComboBox:
-      widget = gtk_combo_box_text_new_with_entry();
-      // The field's width comes from the template, not from a count of
-      // characters.
-      gtk_entry_set_width_chars(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(widget))), 1);
+      if ((control.style & CBS_TYPEMASK) == CBS_DROPDOWNLIST) {
+        widget = gtk_combo_box_text_new();
+      } else {
+        widget = gtk_combo_box_text_new_with_entry();
+        // The field's width comes from the template, not from a count of
+        // characters.
+        gtk_entry_set_width_chars(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(widget))), 1);
+        g_signal_connect(gtk_bin_get_child(GTK_BIN(widget)), "changed", G_CALLBACK(OnFieldChanged), &dialog);
+      }
       g_signal_connect(widget, "changed", G_CALLBACK(OnComboChanged), &dialog);
-      g_signal_connect(gtk_bin_get_child(GTK_BIN(widget)), "changed", G_CALLBACK(OnFieldChanged), &dialog);
       break;
   }
   if ((control.style & BS_FLAT) != 0 && control.kind == ControlKind::PushButton) AddClass(widget, "win-flat");
   if (control.isDefault) AddClass(widget, "win-default");
-  gtk_widget_set_can_focus(widget, (control.style & WS_TABSTOP) != 0 ? TRUE : FALSE);
+  // A combo box takes the focus through the button inside it; made focusable
+  // itself, it would take Tab back from its own button and never let go.
+  if (control.kind != ControlKind::ComboBox)
+    gtk_widget_set_can_focus(widget, (control.style & WS_TABSTOP) != 0 ? TRUE : FALSE);
   gtk_widget_set_visible(widget, (control.style & WS_VISIBLE) != 0 ? TRUE : FALSE);
   return widget;
 }
@@ -253,6 +258,8 @@ void Place(GtkWidget* fixed, const DialogControl& control, GtkWidget* widget) {
     placed = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(placed), GTK_POLICY_EXTERNAL, GTK_POLICY_EXTERNAL);
     gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(placed), GTK_SHADOW_NONE);
+    // The clip is no control: Tab passes it by.
+    gtk_widget_set_can_focus(placed, FALSE);
     gtk_container_add(GTK_CONTAINER(placed), widget);
     gtk_widget_set_visible(placed, gtk_widget_get_visible(widget));
     gtk_widget_set_size_request(placed, width, height);
@@ -298,6 +305,7 @@ GtkWidget* MakeWindow(GtkDialog& dialog) {
   gtk_container_add(GTK_CONTAINER(window), fixed);
   gtk_widget_show(fixed);
 
+  GList* tabOrder = nullptr;
   for (auto& control : record.controls) {
     GtkWidget* widget = MakeWidget(dialog, *control);
     dialog.widgets.push_back({control.get(), widget});
@@ -307,7 +315,14 @@ GtkWidget* MakeWindow(GtkDialog& dialog) {
       gtk_widget_set_can_default(widget, TRUE);
       gtk_window_set_default(GTK_WINDOW(window), widget);
     }
+    if ((control->style & WS_TABSTOP) != 0) tabOrder = g_list_append(tabOrder, widget);
   }
+  // Tab follows the template's order of tab stops, as on Windows, and nothing
+  // else (GTK would sort by position and wander into the labels' clips).
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_container_set_focus_chain(GTK_CONTAINER(fixed), tabOrder);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  g_list_free(tabOrder);
   return window;
 }
 
@@ -324,9 +339,10 @@ void Drain() {
 bool EnsureGtk() {
   static int state = 0;  // 0 not tried, 1 running, -1 failed
   if (state == 0) {
+    InstallQuitSignals();
     gtk_disable_setlocale();
+    // A failure is the caller's to report (DialogBoxParamW returns -1).
     state = gtk_init_check(nullptr, nullptr) != FALSE ? 1 : -1;
-    if (state < 0) std::fprintf(stderr, "DialogBoxParamW: GTK cannot open the display\n");
   }
   return state > 0;
 }

@@ -41,7 +41,8 @@ bool KindOf(const DialogItemTemplate& item, ControlKind* kind) {
   }
   if (SameClass(item.className, kComboBoxClass)) {
     *kind = ControlKind::ComboBox;
-    return (item.style & CBS_TYPEMASK) == CBS_DROPDOWN;
+    const DWORD type = item.style & CBS_TYPEMASK;
+    return type == CBS_DROPDOWN || type == CBS_DROPDOWNLIST;
   }
   return false;
 }
@@ -249,6 +250,8 @@ bool UserChoose(DialogRecord& record, DialogControl& control, int index) {
 
 bool UserType(DialogRecord& record, DialogControl& control, const std::wstring& text) {
   if (record.ended || control.kind != ControlKind::ComboBox) return false;
+  // A drop-down list has no field to type into.
+  if ((control.style & CBS_TYPEMASK) == CBS_DROPDOWNLIST) return false;
   // Only the edit field changes: the list selection stays until an item is
   // chosen.
   control.text = text;

@@ -38,7 +38,8 @@ constexpr DWORD BS_TYPEMASK = 0x000Fu;
 constexpr DWORD BS_FLAT = 0x8000u;
 
 // Combo box styles.
-constexpr DWORD CBS_DROPDOWN = 0x0002u;
+constexpr DWORD CBS_DROPDOWN = 0x0002u;      // an edit field over the list
+constexpr DWORD CBS_DROPDOWNLIST = 0x0003u;  // the list alone: nothing can be typed
 constexpr DWORD CBS_TYPEMASK = 0x0003u;
 
 constexpr LPCWSTR kStaticClass = L"STATIC";

@@ -23,6 +23,7 @@ constexpr UINT VK_DOWN = 0x28;
 constexpr UINT VK_INSERT = 0x2D;
 constexpr UINT VK_DELETE = 0x2E;
 constexpr UINT VK_F1 = 0x70;  // VK_F1 + n - 1 for Fn, up to F12
+constexpr UINT VK_F11 = 0x7A;
 
 namespace platform {
 

@@ -2,11 +2,13 @@
 
 #include <SDL2/SDL.h>
 
+#include <array>
 #include <deque>
 
 #include "platform/win32/Clock.h"
 #include "platform/win32/Keys.h"
 #include "platform/win32/Platform.h"
+#include "platform/win32/QuitSignals.h"
 #include "platform/win32/Window.h"
 #include "platform/win32/WindowRegistry.h"
 
@@ -19,6 +21,23 @@ std::deque<MSG>& Queue() {
 
 bool gQuitPending = false;
 int gQuitCode = 0;
+
+// The keyboard as GetAsyncKeyState sees it: down now, and pressed since the
+// last question about that key.
+struct AsyncKey {
+  bool down = false;
+  bool pressedSinceAsked = false;
+};
+std::array<AsyncKey, 256> gAsyncKeys;
+
+// The first live window (the program has one), or null.
+HWND FirstWindow() {
+  for (std::uint32_t id = 1; id < 64; ++id) {
+    HWND window = platform::win32::WindowFromSdlId(id);
+    if (window != nullptr) return window;
+  }
+  return nullptr;
+}
 
 void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   MSG msg{};
@@ -44,6 +63,10 @@ LPARAM KeyLParam(const SDL_KeyboardEvent& key, bool down) {
 // Turns SDL's pending events into window messages for our windows.
 void PumpSdlEvents() {
   if (platform::IsHeadless() || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+  // Ctrl-C or SIGTERM: ask the window to close, as Windows does at log-off.
+  // Without a window yet the request waits for one.
+  if (HWND window = FirstWindow(); window != nullptr && platform::win32::TakeQuitSignal())
+    Post(window, WM_CLOSE, 0, 0);
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
     switch (event.type) {
@@ -52,7 +75,15 @@ void PumpSdlEvents() {
         const bool down = event.type == SDL_KEYDOWN;
         const UINT vk = platform::VirtualKeyFromSdl(event.key.keysym.sym);
         HWND window = platform::win32::WindowFromSdlId(event.key.windowID);
-        if (vk != 0 && window != nullptr) Post(window, down ? WM_KEYDOWN : WM_KEYUP, vk, KeyLParam(event.key, down));
+        if (vk != 0 && window != nullptr) {
+          // Alt held makes a key a system key, as on Windows (Alt+Enter).
+          const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0 && vk != VK_MENU;
+          const UINT message = alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+          Post(window, message, vk, KeyLParam(event.key, down));
+          AsyncKey& state = gAsyncKeys[vk & 0xFF];
+          if (down && !state.down) state.pressedSinceAsked = true;
+          state.down = down;
+        }
         break;
       }
       case SDL_WINDOWEVENT:
@@ -62,15 +93,9 @@ void PumpSdlEvents() {
         }
         break;
       case SDL_QUIT: {
-        // Ctrl-C in the terminal or the session ending: ask the first window to
-        // close, as Windows does at log-off.
-        for (std::uint32_t id = 1; id < 64; ++id) {
-          HWND window = platform::win32::WindowFromSdlId(id);
-          if (window != nullptr) {
-            Post(window, WM_CLOSE, 0, 0);
-            break;
-          }
-        }
+        // The session ending: ask the window to close.
+        HWND window = FirstWindow();
+        if (window != nullptr) Post(window, WM_CLOSE, 0, 0);
         break;
       }
       default:
@@ -82,14 +107,17 @@ void PumpSdlEvents() {
 }  // namespace
 
 BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
-  if (msg == nullptr || hwnd != nullptr || filterMin != 0 || filterMax != 0) return FALSE;
+  if (msg == nullptr || hwnd != nullptr || filterMin > filterMax) return FALSE;
+  const bool all = filterMin == 0 && filterMax == 0;
+  const auto wanted = [&](UINT message) { return all || (filterMin <= message && message <= filterMax); };
   PumpSdlEvents();
-  if (!Queue().empty()) {
-    *msg = Queue().front();
-    if ((removeFlags & PM_REMOVE) != 0) Queue().pop_front();
+  for (auto it = Queue().begin(); it != Queue().end(); ++it) {
+    if (!wanted(it->message)) continue;
+    *msg = *it;
+    if ((removeFlags & PM_REMOVE) != 0) Queue().erase(it);
     return TRUE;
   }
-  if (gQuitPending) {
+  if (gQuitPending && wanted(WM_QUIT)) {
     MSG quit{};
     quit.message = WM_QUIT;
     quit.wParam = static_cast<WPARAM>(gQuitCode);
@@ -135,12 +163,22 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM, LPARAM) {
   return 0;
 }
 
+SHORT GetAsyncKeyState(int virtualKey) {
+  if (virtualKey < 0 || virtualKey > 0xFF) return 0;
+  PumpSdlEvents();
+  AsyncKey& state = gAsyncKeys[static_cast<std::size_t>(virtualKey)];
+  const SHORT result = static_cast<SHORT>((state.down ? 0x8000 : 0) | (state.pressedSinceAsked ? 1 : 0));
+  state.pressedSinceAsked = false;
+  return result;
+}
+
 namespace platform {
 
 void ResetMessageQueue() {
   Queue().clear();
   gQuitPending = false;
   gQuitCode = 0;
+  gAsyncKeys = {};
 }
 
 void InjectKey(HWND window, UINT virtualKey, bool down) {

@@ -30,10 +30,10 @@ struct MSG {
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
-// Takes the next message for any window of this thread (hwnd must be null and
-// the filter 0, 0: the only form the program uses). Returns FALSE and leaves
-// `msg` untouched when there is none. Posted messages come first; WM_QUIT
-// comes once the queue is empty, as on Windows.
+// Takes the next message for any window of this thread (hwnd must be null),
+// the first whose code lies in [filterMin, filterMax] (0, 0: any). Returns
+// FALSE and leaves `msg` untouched when there is none. Posted messages come
+// first; WM_QUIT comes once no other wanted message waits, as on Windows.
 BOOL PeekMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageW(const MSG* msg);
@@ -41,6 +41,10 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The live keyboard, without waiting for the queue: bit 15 while the key is
+// down, bit 0 when it was pressed since the last call for that key.
+SHORT GetAsyncKeyState(int virtualKey);
 
 namespace platform {
 // Forgets every queued message and a pending quit (tests, between runs).

@@ -26,5 +26,7 @@ void SetHeadlessDesktopSize(int width, int height);
 // Starts SDL's video subsystem once (no-op in headless mode). False when no
 // display can be opened.
 bool EnsureVideo();
+// Why EnsureVideo failed (SDL's words); empty while it has not.
+const char* VideoError();
 
 }  // namespace platform

@@ -28,6 +28,24 @@ std::map<HWND, std::unique_ptr<WindowRecord>>& Windows() {
 }
 
 int gCursorCounter = 0;
+std::wstring gLastWindowError;
+
+std::wstring Widened(const char* text) {
+  std::wstring wide;
+  for (const char* c = text != nullptr ? text : ""; *c != '\0'; ++c) wide += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+  return wide;
+}
+
+// The name of the display the window system was asked for.
+std::wstring DisplayName() {
+  const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver != nullptr && *driver != '\0') return Widened(driver) + L" display";
+  const char* x11 = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0'))
+    return L"display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  return L"display";
+}
 
 
 // Class names may be atoms (small integers) on Windows; the program uses
@@ -84,6 +102,8 @@ SDL_Window* SdlWindowFromHwnd(HWND window) {
   WindowRecord* record = win32::FindWindowRecord(window);
   return record == nullptr ? nullptr : record->sdl;
 }
+
+const std::wstring& LastWindowError() { return gLastWindowError; }
 
 int LiveWindowCount() { return static_cast<int>(Windows().size()); }
 int RegisteredClassCount() { return static_cast<int>(Classes().size()); }
@@ -143,13 +163,17 @@ HWND CreateWindowExW(DWORD, LPCWSTR className, LPCWSTR windowName, DWORD, int x,
   record->height = height;
   record->fullscreen = platform::win32::TakePendingFullscreen(x, y, width, height);
 
+  gLastWindowError.clear();
   if (!platform::IsHeadless()) {
-    if (!platform::EnsureVideo()) return nullptr;
+    if (!platform::EnsureVideo()) {
+      gLastWindowError = L"cannot reach the " + DisplayName() + L": " + Widened(platform::VideoError());
+      return nullptr;
+    }
     record->sdl = SDL_CreateWindow(platform::Utf8FromWide(windowName).c_str(), x, y, width, height,
                                    SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN |
                                        SDL_WINDOW_ALLOW_HIGHDPI);
     if (record->sdl == nullptr) {
-      SDL_Log("CreateWindowExW: %s", SDL_GetError());
+      gLastWindowError = Widened(SDL_GetError());
       return nullptr;
     }
   }
@@ -179,6 +203,27 @@ BOOL ShowWindow(HWND window, int command) {
     SDL_ShowWindow(record->sdl);
     if (record->fullscreen) EnterFullscreen(*record);
   }
+  return TRUE;
+}
+
+BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT flags) {
+  WindowRecord* record = platform::win32::FindWindowRecord(window);
+  if (record == nullptr || width <= 0 || height <= 0 || (flags & ~SWP_NOZORDER) != 0) return FALSE;
+  const bool fill = x == 0 && y == 0 && width == GetSystemMetrics(SM_CXSCREEN) && height == GetSystemMetrics(SM_CYSCREEN);
+  if (record->sdl != nullptr) {
+    if (fill) {
+      if (SDL_SetWindowFullscreen(record->sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return FALSE;
+    } else {
+      if (record->fullscreen) SDL_SetWindowFullscreen(record->sdl, 0);
+      SDL_SetWindowSize(record->sdl, width, height);
+      SDL_SetWindowPosition(record->sdl, x, y);
+    }
+  }
+  record->fullscreen = fill;
+  record->x = x;
+  record->y = y;
+  record->width = width;
+  record->height = height;
   return TRUE;
 }
 

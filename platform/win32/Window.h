@@ -2,6 +2,8 @@
 // popup windows at the asked position and size, showing, focus, the cursor.
 #pragma once
 
+#include <string>
+
 #include "platform/win32/Messages.h"
 #include "platform/win32/WinTypes.h"
 
@@ -44,11 +46,22 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
 BOOL DestroyWindow(HWND window);
 BOOL ShowWindow(HWND window, int command);
 BOOL SetForegroundWindow(HWND window);
+
+constexpr UINT SWP_NOZORDER = 0x0004;
+// Moves and sizes a window. A rectangle that is the whole desktop makes the
+// window fill the display (without a mode change); any other one returns a
+// filling window to an ordinary one first. Only SWP_NOZORDER is supported.
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 HWND SetFocus(HWND window);
 // Returns the new display counter; the cursor shows while it is 0 or more.
 int ShowCursor(BOOL show);
 
 namespace platform {
+// Why the last CreateWindowExW failed, in the user's words (the display or
+// the window system's reason), for the program's own message; empty after a
+// success.
+const std::wstring& LastWindowError();
+
 // Introspection for tests of the shell's teardown.
 int LiveWindowCount();
 int RegisteredClassCount();

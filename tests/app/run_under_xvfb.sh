@@ -8,19 +8,16 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export NO_AT_BRIDGE=1  # no accessibility bus under Xvfb for the dialog's GTK
 export SUPPORT="$(cd "$(dirname "$0")/../support" && pwd)"
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+config=$(mktemp -d)
+trap 'rm -rf "$log" "$config"' EXIT
+export XDG_CONFIG_HOME=$config  # the remembered settings stay out of the user's folder
 
 xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   "$1" 2>"$4" & pid=$!
   source "$SUPPORT/xvfb_dialog.sh"
   confirm_setup_dialog $pid || { kill -9 $pid 2>/dev/null; wait $pid; exit 90; }
   # Wait for the window (loading may take a while in a sanitizer build).
-  for i in $(seq 1 600); do
-    win=$(xdotool search --onlyvisible --name "^Tessary$" 2>/dev/null | head -n 1)
-    [ -n "$win" ] && break
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.1
-  done
+  win=$(wait_show_window $pid)
   if [ -z "$win" ]; then echo "no Tessary window appeared" >&2; kill $pid 2>/dev/null; wait $pid; exit 90; fi
   sleep 2
   if [ "$3" = escape ]; then xdotool key --window "$win" Escape; else "$2" "$win"; fi

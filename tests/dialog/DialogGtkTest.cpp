@@ -66,13 +66,17 @@ TEST_F(DialogGtkTest, TheWindowShowsWhatTheProcedureSet) {
   Run([](HWND) {
     EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(Widget(kOutputLabelId))), "HDMI-1 @75Hz");
     EXPECT_STREQ(gtk_label_get_text(GTK_LABEL(Widget(kAdapterLabelId))), "Test Adapter 9000");
+    // The full text of a label is in its tooltip, however much of it fits.
+    EXPECT_STREQ(gtk_widget_get_tooltip_text(Widget(kAdapterLabelId)), "Test Adapter 9000");
+    EXPECT_EQ(gtk_label_get_ellipsize(GTK_LABEL(Widget(kAdapterLabelId))), PANGO_ELLIPSIZE_END);
     GtkComboBox* combo = GTK_COMBO_BOX(Widget(kResolutionComboId));
     EXPECT_EQ(gtk_combo_box_get_active(combo), 2);
-    EXPECT_STREQ(gtk_entry_get_text(GTK_ENTRY(gtk_bin_get_child(GTK_BIN(combo)))), "1280 x 720");
+    EXPECT_FALSE(gtk_combo_box_get_has_entry(combo));  // a list: nothing to type into
     EXPECT_EQ(gtk_tree_model_iter_n_children(gtk_combo_box_get_model(combo), nullptr), 4);
     EXPECT_TRUE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(Widget(kVsyncCheckId))));
     EXPECT_TRUE(gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(Widget(kFullscreenCheckId))));
-    EXPECT_FALSE(gtk_window_get_decorated(GTK_WINDOW(Window())));
+    EXPECT_TRUE(gtk_window_get_decorated(GTK_WINDOW(Window())));
+    EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(Window())), "Tessary");
     SendKey(GDK_KEY_Escape);
   });
   EXPECT_FALSE(TheSetupResult().confirmed);
@@ -108,15 +112,15 @@ TEST_F(DialogGtkTest, ChoosingTypingAndTickingReachTheProcedure) {
     GtkComboBox* combo = GTK_COMBO_BOX(Widget(kResolutionComboId));
     gtk_combo_box_set_active(combo, 3);
     EXPECT_EQ(result.selectedIndex, 3);
-    // Typing into the field chooses nothing, however often.
-    GtkEntry* entry = GTK_ENTRY(gtk_bin_get_child(GTK_BIN(combo)));
-    gtk_entry_set_text(entry, "8");
-    gtk_entry_set_text(entry, "800 x 600");
+    // Typing at the list chooses nothing and changes nothing.
+    EXPECT_FALSE(platform::DialogUserType(dialog, kResolutionComboId, L"800 x 600"));
+    gtk_widget_grab_focus(Widget(kResolutionComboId));
+    SendKey(GDK_KEY_8);
     EXPECT_EQ(result.selectedIndex, 3);
     EXPECT_EQ(SendDlgItemMessageW(dialog, kResolutionComboId, CB_GETCURSEL, 0, 0), 3);
     wchar_t field[32];
     GetDlgItemTextW(dialog, kResolutionComboId, field, 32);
-    EXPECT_EQ(std::wstring(field), L"800 x 600");
+    EXPECT_EQ(std::wstring(field), L"1920 x 1080");
     gtk_combo_box_set_active(combo, 0);
     EXPECT_EQ(result.selectedIndex, 0);
 
@@ -149,9 +153,9 @@ TEST_F(DialogGtkTest, EnterEscapeFocusAndClosing) {
          SendKey(GDK_KEY_Return);
        },
        false},
-      {"Enter in the combo box's field",
+      {"Enter on the focused list",
        [] {
-         gtk_widget_grab_focus(gtk_bin_get_child(GTK_BIN(Widget(kResolutionComboId))));
+         gtk_widget_grab_focus(Widget(kResolutionComboId));
          SendKey(GDK_KEY_Return);
        },
        true},
@@ -166,6 +170,37 @@ TEST_F(DialogGtkTest, EnterEscapeFocusAndClosing) {
     EXPECT_EQ(TheSetupResult().confirmed, c.confirmed);
     EXPECT_EQ(platform::win32::ShownDialogWindow(), nullptr);  // gone before DialogBoxParamW returned
   }
+}
+
+// Tab walks every control in the template's order and round again, with
+// nothing invisible in between; the focused one shows it.
+TEST_F(DialogGtkTest, TabVisitsEveryControlInOrder) {
+  Run([](HWND) {
+    const int order[] = {kVsyncCheckId, kResolutionComboId, kFullscreenCheckId, IDOK, IDCANCEL, kVsyncCheckId};
+    GtkWindow* window = GTK_WINDOW(Window());
+    // Xvfb has no window manager to activate the dialog: take the input focus
+    // as one would, and wait until GTK knows.
+    gdk_window_focus(gtk_widget_get_window(Window()), GDK_CURRENT_TIME);
+    for (int i = 0; i < 200 && !gtk_window_has_toplevel_focus(window); ++i) {
+      gdk_display_sync(gdk_display_get_default());
+      while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+      g_usleep(5000);
+    }
+    EXPECT_TRUE(gtk_window_has_toplevel_focus(window));
+    gtk_window_set_focus_visible(window, TRUE);  // as after any key press
+    for (int id : order) {
+      SCOPED_TRACE(id);
+      gtk_widget_child_focus(Window(), GTK_DIR_TAB_FORWARD);
+      GtkWidget* focus = gtk_window_get_focus(window);
+      EXPECT_NE(focus, nullptr);
+      if (focus == nullptr) break;
+      // The list's focus is its button, inside the combo box.
+      EXPECT_TRUE(focus == Widget(id) || gtk_widget_is_ancestor(focus, Widget(id)));
+      EXPECT_TRUE(gtk_widget_get_mapped(focus));
+      EXPECT_TRUE(gtk_widget_has_visible_focus(focus));
+    }
+    SendKey(GDK_KEY_Escape);
+  });
 }
 
 TEST_F(DialogGtkTest, TheProcessLocaleStaysAsItWas) {

@@ -12,6 +12,11 @@ inline DisplayEnumerator& Enumeration() {
   return enumeration;
 }
 
+inline SetupPreset& Preset() {
+  static SetupPreset preset;
+  return preset;
+}
+
 inline Resolution& Desktop() {
   static Resolution desktop;
   return desktop;
@@ -28,11 +33,12 @@ inline void Reset() {
   e.highestRefreshText = L"75";
   e.resolutionList = {{640, 480}, {1024, 768}, {1280, 720}, {1920, 1080}};
   Desktop() = {1280, 720};
+  Preset() = SetupPreset{};
 }
 
 inline INT_PTR Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
-    FillSetupDialog(dialog, Enumeration(), Desktop(), TheSetupResult());
+    FillSetupDialog(dialog, Enumeration(), Desktop(), TheSetupResult(), Preset());
     return FALSE;
   }
   return SetupDialogProcedure(dialog, message, wParam, lParam);

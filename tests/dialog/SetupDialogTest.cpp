@@ -72,6 +72,41 @@ TEST_F(SetupDialogTest, LabelsListDefaultSelectionAndBothBoxesTicked) {
   EXPECT_EQ(result.resolutionList[3].width, 1920u);
 }
 
+// The command line's or the last run's choices replace the defaults where the
+// list allows; the default index stays the desktop's.
+TEST_F(SetupDialogTest, APresetSelectsItsSizeAndSetsTheBoxes) {
+  struct Case {
+    const char* what;
+    SetupPreset preset;
+    LRESULT selected;
+    LRESULT vsync, fullscreen;
+  };
+  const Case cases[] = {
+      {"nothing preset", {}, 2, BST_CHECKED, BST_CHECKED},
+      {"a listed size", {Resolution{640, 480}, std::nullopt, std::nullopt}, 0, BST_CHECKED, BST_CHECKED},
+      {"an unlisted size keeps the desktop's", {Resolution{800, 600}, std::nullopt, std::nullopt}, 2, BST_CHECKED,
+       BST_CHECKED},
+      {"windowed without v-sync", {std::nullopt, false, false}, 2, BST_UNCHECKED, BST_UNCHECKED},
+      {"all three", {Resolution{1920, 1080}, true, false}, 3, BST_CHECKED, BST_UNCHECKED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scripted::Reset();
+    scripted::Preset() = c.preset;
+    RunScripted([&](HWND dialog) {
+      EXPECT_EQ(SendDlgItemMessageW(dialog, kResolutionComboId, CB_GETCURSEL, 0, 0), c.selected);
+      EXPECT_EQ(Checked(dialog, kVsyncCheckId), c.vsync);
+      EXPECT_EQ(Checked(dialog, kFullscreenCheckId), c.fullscreen);
+      platform::DialogUserKey(dialog, VK_RETURN);
+    });
+    const SetupResult& result = TheSetupResult();
+    EXPECT_EQ(result.defaultIndex, 2);
+    EXPECT_EQ(result.selectedIndex, c.selected);
+    EXPECT_EQ(result.vsync, c.vsync == static_cast<LRESULT>(BST_CHECKED));
+    EXPECT_EQ(result.fullscreen, c.fullscreen == static_cast<LRESULT>(BST_CHECKED));
+  }
+}
+
 TEST_F(SetupDialogTest, DefaultIndexWalk) {
   struct Case {
     const char* what;
@@ -108,7 +143,7 @@ TEST_F(SetupDialogTest, DefaultIndexWalk) {
 TEST_F(SetupDialogTest, AFailedEnumerationShowsEmptyLabels) {
   scripted::Enumeration() = DisplayEnumerator{};
   RunScripted([](HWND dialog) {
-    EXPECT_EQ(Text(dialog, kOutputLabelId), L" @Hz");
+    EXPECT_EQ(Text(dialog, kOutputLabelId), L"");  // no " @Hz" without a rate
     EXPECT_EQ(Text(dialog, kAdapterLabelId), L"");
     EXPECT_TRUE(Items(dialog).empty());
     platform::DialogUserKey(dialog, VK_ESCAPE);
@@ -197,7 +232,10 @@ TEST_F(SetupDialogTest, TemplateOfResource101) {
   const DialogTemplate& t = SetupDialogTemplate();
   EXPECT_EQ(t.cx, 141);
   EXPECT_EQ(t.cy, 105);
-  EXPECT_NE(t.style & WS_CAPTION, WS_CAPTION);  // a thin border is part of WS_CAPTION's bits
+  // Titled "Tessary" for the task bar and the window switcher; no system menu.
+  EXPECT_EQ(t.style & WS_CAPTION, WS_CAPTION);
+  ASSERT_NE(t.caption, nullptr);
+  EXPECT_EQ(std::wstring(t.caption), L"Tessary");
   EXPECT_EQ(t.style & WS_SYSMENU, 0u);
   EXPECT_NE(t.style & DS_CENTER, 0u);
   EXPECT_NE(t.style & WS_BORDER, 0u);
@@ -236,7 +274,8 @@ TEST_F(SetupDialogTest, TemplateOfResource101) {
   EXPECT_EQ(t.items[0].style & SS_TYPEMASK, SS_CENTER);
   EXPECT_EQ(t.items[4].style & SS_TYPEMASK, SS_LEFTNOWORDWRAP);
   EXPECT_EQ(t.items[5].style & (BS_TYPEMASK | BS_FLAT), BS_AUTOCHECKBOX | BS_FLAT);
-  EXPECT_EQ(t.items[6].style & (CBS_TYPEMASK | WS_VSCROLL), CBS_DROPDOWN | WS_VSCROLL);
+  // A list only: nothing can be typed into it.
+  EXPECT_EQ(t.items[6].style & (CBS_TYPEMASK | WS_VSCROLL), CBS_DROPDOWNLIST | WS_VSCROLL);
   EXPECT_EQ(t.items[8].style & (BS_TYPEMASK | BS_FLAT), BS_DEFPUSHBUTTON | BS_FLAT);
   EXPECT_EQ(t.items[9].style & (BS_TYPEMASK | BS_FLAT), BS_PUSHBUTTON | BS_FLAT);
 }

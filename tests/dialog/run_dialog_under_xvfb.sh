@@ -17,6 +17,7 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export NO_AT_BRIDGE=1  # no accessibility bus under Xvfb
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config  # the remembered settings stay out of the user's folder
 "$layout" >"$work/layout.txt" || { echo "dialog_layout failed" >&2; exit 1; }
 shot_keep=${TESSARY_BUILD_DIR:-$work}/dialog-under-xvfb.png
 
@@ -36,11 +37,13 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
     done
     echo "$found"
   }
+  # The dialog is titled "Tessary" too: the show window is any other.
+  show_window() { xdotool search --onlyvisible --name "^Tessary$" 2>/dev/null | grep -vx "$dialog" | head -n 1; }
   dialog=$(wait_window --class "^tessary$")
   if [ -z "$dialog" ]; then echo "no dialog appeared" >&2; kill -9 $pid 2>/dev/null; wait $pid; exit 90; fi
   sleep 1
   # The dialog is the only visible window: the show has not started.
-  if xdotool search --onlyvisible --name "^Tessary$" >/dev/null 2>&1; then echo "a Tessary window before the dialog ended" >&2; kill -9 $pid; exit 92; fi
+  if [ -n "$(show_window)" ]; then echo "a Tessary window before the dialog ended" >&2; kill -9 $pid; exit 92; fi
 
   case $mode in
     layout-escape)
@@ -55,7 +58,12 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   esac
 
   if [ "$mode" = enter ]; then
-    win=$(wait_window --name "^Tessary$")
+    win=""
+    for i in $(seq 1 600); do
+      win=$(show_window); [ -n "$win" ] && break
+      kill -0 $pid 2>/dev/null || break
+      sleep 0.1
+    done
     if [ -z "$win" ]; then echo "Enter in the dialog started no show" >&2; kill -9 $pid 2>/dev/null; wait $pid; exit 94; fi
     if xdotool search --onlyvisible --class "^tessary$" 2>/dev/null | grep -qx "$dialog"; then
       echo "the dialog is still on screen with the show" >&2; kill -9 $pid; exit 95
@@ -66,7 +74,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
 
   for i in $(seq 1 300); do
     kill -0 $pid 2>/dev/null || break
-    if [ "$mode" != enter ] && xdotool search --onlyvisible --name "^Tessary$" >/dev/null 2>&1; then
+    if [ "$mode" != enter ] && [ -n "$(show_window)" ]; then
       echo "a Tessary window opened after the dialog was cancelled" >&2; kill -9 $pid; wait $pid; exit 96
     fi
     sleep 0.1

@@ -112,6 +112,20 @@ TEST(DataPath, AcceptsNamesUnderDataAndRefusesEverythingElse) {
   EXPECT_FALSE(platform::ResolveDataPath(static_cast<const wchar_t*>(nullptr)).has_value());
 }
 
+// A data folder chosen elsewhere (an installed one, --data) takes the place of
+// "data" and nothing else: names still cannot leave it.
+TEST(DataPath, AChosenFolderStandsForDataAndStillRefusesEscapes) {
+  platform::SetDataFolder("/usr/share/tessary/data");
+  EXPECT_EQ(platform::ResolveDataPath(L"data\\music.mp3").value_or(""), "/usr/share/tessary/data/music.mp3");
+  EXPECT_EQ(platform::ResolveDataPath(L"data\\maps\\rock.jpg").value_or(""), "/usr/share/tessary/data/maps/rock.jpg");
+  EXPECT_FALSE(platform::ResolveDataPath(L"data\\..\\secret").has_value());
+  EXPECT_FALSE(platform::ResolveDataPath(L"/usr/share/tessary/data/x").has_value());
+  EXPECT_FALSE(platform::ResolveDataPath(L"other\\x").has_value());
+  platform::SetDataFolder("");
+  EXPECT_EQ(platform::DataFolder(), "data");
+  EXPECT_EQ(platform::ResolveDataPath(L"data\\music.mp3").value_or(""), "data/music.mp3");
+}
+
 TEST(DataPath, ARefusedNameOpensNothing) {
   std::ifstream stream;
   EXPECT_FALSE(platform::OpenDataFile(L"data\\..\\CMakeLists.txt", stream));

@@ -33,6 +33,7 @@ const std::vector<Recipe>& AllRecipes() {
       DrawPlasmaGlow,
       DrawAtariBee,
       DrawAcidSmiley,
+      DrawAppIcon,
   };
   return recipes;
 }

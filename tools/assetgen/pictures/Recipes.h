@@ -21,6 +21,9 @@ std::vector<PictureFile> DrawAtariBee();        // AtariBee.jpg
 std::vector<PictureFile> DrawAcidSmiley();      // acid.jpg
 std::vector<PictureFile> DrawFireParticle();    // fireparticle.png
 
+// The program's icon for the desktop (installed, not loaded by the show).
+std::vector<PictureFile> DrawAppIcon();         // tessary-icon.png
+
 // The scenes' textures (names in TextureNames.h).
 std::vector<PictureFile> DrawGasGiant();
 std::vector<PictureFile> DrawPlanetRing();
