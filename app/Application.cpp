@@ -5,6 +5,7 @@
 #include "app/KeyState.h"
 #include "app/Timer.h"
 #include "demo/DemoGraphics.h"
+#include "demo/ShowSeek.h"
 #include "platform/bass/Bass.h"
 
 Application* gApplication = nullptr;
@@ -32,11 +33,39 @@ bool Application::Initialize() {
   if (graphics == nullptr) return false;
   if (!graphics->Initialize(screenWidth, screenHeight, vsync, fullscreen, window, timer, keys)) return false;
 
+  if (startMs > 0) {
+    if (!SeekToStart()) return false;
+    bass::SetMusicStartMs(startMs);
+    BASS_ChannelPlay(stream, FALSE);
+    playedAtUs = platform::MonotonicMicroseconds();
+    return true;
+  }
+
   // The soundtrack starts only after all loading. From here the clock is the
   // music as heard: elapsed time 0 is its first frame reaching the listener.
   BASS_ChannelPlay(stream, FALSE);
   timer->Initialize();
   return true;
+}
+
+bool Application::SeekToStart() {
+  // Frames at an exact 60 per second, as a player at 60 Hz would have run
+  // them; the first one drawn is then the one a replay from 0 draws there.
+  seekOriginUs = platform::MonotonicMicroseconds();
+  platform::SetVirtualClockMicroseconds(seekOriginUs);
+  timer->Initialize();
+  const ShowSeekResult seek = SeekShow(*graphics, *timer, seekOriginUs, ShowFrameRate{60, 1}, startMs * 1000,
+                                       [this](std::int64_t) {
+                                         MSG message{};
+                                         return PeekMessageW(&message, nullptr, WM_CLOSE, WM_QUIT, PM_NOREMOVE) ==
+                                                    FALSE &&
+                                                (GetAsyncKeyState(VK_ESCAPE) & 0x8001) == 0;
+                                       });
+  platform::SetVirtualClockMicroseconds(seekOriginUs + startMs * 1000);
+  seeked = true;
+  // Quitting during the seek is the user ending the show, not a failure.
+  if (seek.stopped) cancelled = true;
+  return !seek.stopped;
 }
 
 void Application::Run() {
@@ -47,6 +76,9 @@ void Application::Run() {
       DispatchMessageW(&message);
     }
     if (message.message == WM_QUIT) break;
+    if (seeked)
+      platform::SetVirtualClockMicroseconds(seekOriginUs + startMs * 1000 +
+                                            (platform::MonotonicMicroseconds() - playedAtUs));
     timer->Frame();
     if (keys->keys[VK_ESCAPE] != 0) break;
     if (!graphics->Frame()) break;
@@ -71,6 +103,8 @@ void Application::Shutdown() {
     window = nullptr;
   }
   if (className != nullptr) UnregisterClassW(className, instance);
+  if (seeked) platform::DisableVirtualClock();
+  seeked = false;
   gApplication = nullptr;
   instance = nullptr;
 }

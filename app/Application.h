@@ -2,6 +2,7 @@
 // DemoGraphics, and drives start-up, the message-and-frame loop and teardown.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "platform/win32/Windows.h"
@@ -37,6 +38,9 @@ class Application {
     bool vsync = true;
   };
   std::optional<Choice> directStart;
+  // Set before Initialize to begin the show this many milliseconds in (the
+  // command line's --start); the music starts there too.
+  std::int64_t startMs = 0;
   // After a false Initialize: the user cancelled the dialog, which is no
   // failure.
   bool cancelled = false;
@@ -47,6 +51,15 @@ class Application {
 
  private:
   bool fillsDisplay = false;
+  // Runs the show's frames before startMs undrawn (loading picture still
+  // up), on the virtual clock; false when the user quit meanwhile.
+  bool SeekToStart();
+  // After a seek the show keeps the virtual clock and moves it on by the real
+  // time that passes, so the clocks the skipped frames started run on
+  // unbroken: clock = seekOriginUs + startMs + (monotonic - playedAtUs).
+  bool seeked = false;
+  std::int64_t seekOriginUs = 0;
+  std::int64_t playedAtUs = 0;
   bool SetUpWindow();
   // The start-up dialog's choice into the fields; false when it was cancelled
   // or could not open.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/bass/AudioOffset.h"
+
 // What the user asked for; an unset field leaves the choice to the dialog (or
 // to the defaults with --no-dialog).
 struct CommandLine {
@@ -31,7 +33,7 @@ struct CommandLineParse {
 
 // The limits the values are checked against.
 constexpr int kLargestSide = 16384;           // the largest Direct3D 11 texture
-constexpr int kLargestAudioOffsetMs = 10000;  // either way
+constexpr int kLargestAudioOffsetMs = bass::kMaxAudioOffsetMs;  // either way
 constexpr std::int64_t kLastStartMs = 136000;  // the show's last frame
 
 // `arguments` without the program name.

@@ -10,6 +10,7 @@
 #include "app/DataFolder.h"
 #include "app/LastSettings.h"
 #include "app/SetupDialog.h"
+#include "platform/bass/Bass.h"
 #include "platform/crt/DataPath.h"
 
 namespace {
@@ -77,8 +78,11 @@ int RunTessary(int argc, char** argv) {
   }
   platform::SetDataFolder(data.folder);
 
+  if (line.audioOffsetMs) bass::SetAudioOffsetMs(*line.audioOffsetMs);
+
   const std::string settingsPath = LastSettingsPath();
   Application application;
+  application.startMs = line.startMs.value_or(0);
   if (line.noDialog)
     application.directStart = DirectChoice(line);
   else

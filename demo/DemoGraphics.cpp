@@ -18,6 +18,7 @@
 #include "platform/crt/Rand.h"
 #include "platform/crt/Time.h"
 #include "platform/d3d11/D3D11DrawSkip.h"
+#include "platform/win32/Clock.h"
 #include "platform/win32/Keys.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Messages.h"
@@ -26,10 +27,29 @@ namespace {
 
 // Escape, a close request or Ctrl-C (which becomes one) is waiting: the user
 // wants the show to end. The messages stay queued for the main loop.
-bool StopRequested() {
+bool StopWaiting() {
   MSG message{};
   return (GetAsyncKeyState(VK_ESCAPE) & 0x8001) != 0 ||
          PeekMessageW(&message, nullptr, WM_CLOSE, WM_QUIT, PM_NOREMOVE) != FALSE;
+}
+
+// From a stop request on nothing more is drawn, so whatever runs until the
+// loop takes the request costs only its CPU work.
+bool StopRequested(ID3D11DeviceContext* context) {
+  if (d3d11::DrawsSkipped(context)) return false;  // a seek, or already stopping
+  const bool stop = StopWaiting();
+  if (stop) d3d11::SetDrawsSkipped(context, true);
+  return stop;
+}
+
+// Asked by the device before each draw: at most every few milliseconds, so
+// that a frame of thousands of draws does not spend its time asking.
+bool StopWaitingNow() {
+  static DWORD lastAsked = 0;
+  const DWORD now = GetTickCount();
+  if (now - lastAsked < 5) return false;
+  lastAsked = now;
+  return StopWaiting();
 }
 
 constexpr FLOAT kOpaqueBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -259,7 +279,9 @@ bool DemoGraphics::Frame() {
   ID3D11DeviceContext* context = graphicsDevice->context;
   // Each step may take long on software GL; a frame nobody will see is not
   // finished. The loop then takes the request as usual.
-  if (StopRequested()) return true;
+  // Between the steps below, and before every draw inside them.
+  d3d11::SetDrawPoll(context, StopWaitingNow);
+  if (StopRequested(context)) return true;
   context->ClearRenderTargetView(graphicsDevice->backBufferView, kClearBlack);
   context->ClearDepthStencilView(graphicsDevice->depthStencilView, D3D11_CLEAR_DEPTH, 1.0f, 0);
 
@@ -273,9 +295,9 @@ bool DemoGraphics::Frame() {
   }
   if (step.restartScene >= 0) EnterSceneSection(step.restartScene, step.cameraIndex);
   RunSection(step.section);
-  if (StopRequested()) return true;
+  if (StopRequested(context)) return true;
   DrawOverlays();
-  if (StopRequested()) return true;
+  if (StopRequested(context)) return true;
   Present();
   return true;
 }

@@ -33,6 +33,7 @@ constexpr auto kFirstFrameWait = std::chrono::milliseconds(500);
 bool gOpen = false;
 std::vector<unsigned char> gMusicBytes;  // SDL_mixer streams from these
 Mix_Music* gMusic = nullptr;
+std::int64_t gMusicStartMs = 0;  // where in the music BASS_ChannelPlay starts
 
 // The clock is fed by the audio thread and read by whoever reads the
 // performance counter.
@@ -167,7 +168,10 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL) {
   gMusicPending.store(true);
   // SDL_mixer starts the music between two callbacks, so it begins with the
   // first frame of the next buffer.
-  if (Mix_PlayMusic(gMusic, 0) != 0) {
+  const int started = gMusicStartMs > 0
+                          ? Mix_FadeInMusicPos(gMusic, 0, 0, static_cast<double>(gMusicStartMs) / 1000.0)
+                          : Mix_PlayMusic(gMusic, 0);
+  if (started != 0) {
     gMusicPending.store(false);
     SayPlayingSilently(std::string("the music would not start (") + Mix_GetError() + ")");
     return FALSE;
@@ -179,6 +183,10 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL) {
   });
   return TRUE;
 }
+
+namespace bass {
+void SetMusicStartMs(std::int64_t ms) { gMusicStartMs = ms > 0 ? ms : 0; }
+}  // namespace bass
 
 BOOL BASS_Free() {
   if (!gOpen) return FALSE;

@@ -37,4 +37,7 @@ namespace bass {
 // The listener's extra output latency in milliseconds (positive: the sound
 // is heard later); from the command line, over TESSARY_AUDIO_OFFSET_MS.
 void SetAudioOffsetMs(int ms);
+// Where in the music the next BASS_ChannelPlay starts (the player's --start);
+// 0, the default, is its beginning.
+void SetMusicStartMs(std::int64_t ms);
 }  // namespace bass

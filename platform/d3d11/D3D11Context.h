@@ -115,6 +115,7 @@ class D3D11DeviceContext final : public ID3D11DeviceContext {
   // Draws, clears and presents are dropped (D3D11DrawSkip.h); the recorded
   // state stays dirty and is applied at the next draw that runs.
   bool drawsSkipped = false;
+  bool (*drawPoll)() = nullptr;  // asked before each draw; true turns drawsSkipped on
 
   // Defaults for null state objects.
   D3D11RasterizerState* defaultRasterizer_ = nullptr;

@@ -150,6 +150,7 @@ void D3D11DeviceContext::ApplyResources(int stage) {
 }
 
 bool D3D11DeviceContext::Prepare() {
+  if (!drawsSkipped && drawPoll != nullptr && drawPoll()) drawsSkipped = true;
   if (drawsSkipped) return false;
   device_->MakeCurrent();
   if (topology_ == kNoTopology || !stages_[0].shader) return false;

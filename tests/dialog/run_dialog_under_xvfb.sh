@@ -9,6 +9,11 @@
 # MODE close: the dialog's close request ends the program with code 0 and no
 #   window.
 # MODE terminate: SIGTERM (Ctrl-C alike) during the dialog does the same.
+# MODE tab: the keyboard alone: Tab reaches v-sync (Space unticks it), the
+#   list (typing there changes nothing), fullscreen (unticked), then "Demo!"
+#   (Enter starts the show, windowed); the choice is remembered.
+# MODE tab-cancel: five Tabs reach "Don't...": Enter ends without a show and
+#   remembers nothing.
 # The screenshot is kept as $TESSARY_BUILD_DIR/dialog-under-xvfb.png.
 set -u
 tessary=$1 layout=$2 sender=$3 mode=$4
@@ -55,9 +60,11 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
     close) "$sender" "$dialog" ;;
     terminate) kill -TERM $pid ;;
     enter) xdotool key Return ;;
+    tab) xdotool key Tab space Tab 8 0 0 Tab space Tab Return ;;
+    tab-cancel) xdotool key Tab Tab Tab Tab Tab Return ;;
   esac
 
-  if [ "$mode" = enter ]; then
+  if [ "$mode" = enter ] || [ "$mode" = tab ]; then
     win=""
     for i in $(seq 1 600); do
       win=$(show_window); [ -n "$win" ] && break
@@ -74,7 +81,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
 
   for i in $(seq 1 300); do
     kill -0 $pid 2>/dev/null || break
-    if [ "$mode" != enter ] && [ -n "$(show_window)" ]; then
+    if [ "$mode" != enter ] && [ "$mode" != tab ] && [ -n "$(show_window)" ]; then
       echo "a Tessary window opened after the dialog was cancelled" >&2; kill -9 $pid; wait $pid; exit 96
     fi
     sleep 0.1
@@ -83,6 +90,17 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
   wait $pid
 ' _ "$tessary" "$sender" "$mode" "$work" "$here" "$shot_keep"
 status=$?
+settings=$XDG_CONFIG_HOME/tessary/settings
+if [ $status -eq 0 ] && [ "$mode" = tab ]; then
+  # Unticked by keyboard, and the desktop size kept (typing chose nothing).
+  want=$'width=1280\nheight=720\nfullscreen=0\nvsync=0'
+  if [ "$(cat "$settings" 2>/dev/null)" != "$want" ]; then
+    echo "remembered settings are not the keyboard's choice:" >&2; cat "$settings" >&2; status=97
+  fi
+fi
+if [ $status -eq 0 ] && [ "$mode" = tab-cancel ] && [ -e "$settings" ]; then
+  echo "a cancelled dialog left settings behind" >&2; status=97
+fi
 cat "$work/stderr.log" >&2 2>/dev/null
 if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$work/stderr.log" 2>/dev/null; then
   echo "sanitizer report" >&2
