@@ -168,4 +168,62 @@ TEST_F(ApplicationTest, WindowProcedureTracksKeysAndPostsQuitOnClose) {
   ShutDown();
 }
 
+// --no-dialog: the given choice, no dialog at all.
+TEST_F(ApplicationTest, ADirectStartSkipsTheDialog) {
+  platform::SetDialogAutomation([](HWND, DLGPROC) { ADD_FAILURE() << "the dialog opened"; });
+  app.directStart = Application::Choice{640, 360, false, false};
+  ASSERT_TRUE(app.Initialize());
+  EXPECT_EQ(app.screenWidth, 640);
+  EXPECT_EQ(app.screenHeight, 360);
+  EXPECT_FALSE(app.fullscreen);
+  EXPECT_FALSE(app.vsync);
+  int width = 0, height = 0;
+  ASSERT_TRUE(platform::WindowSize(app.window, &width, &height));
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 360);
+  ShutDown();
+}
+
+// F11 (and Alt+Enter) fill the desktop and come back to the chosen window.
+TEST_F(ApplicationTest, F11AndAltEnterToggleBetweenTheWindowAndTheFilledDesktop) {
+  platform::SetHeadlessDesktopSize(1024, 576);
+  app.directStart = Application::Choice{640, 360, false, true};
+  ASSERT_TRUE(app.Initialize());
+  int width = 0, height = 0;
+  platform::InjectKey(app.window, VK_F11, true);
+  platform::InjectKey(app.window, VK_F11, false);
+  platform::InjectKey(app.window, VK_ESCAPE, true);
+  app.Run();
+  ASSERT_TRUE(platform::WindowSize(app.window, &width, &height));
+  EXPECT_EQ(width, 1024);
+  EXPECT_EQ(height, 576);
+  // Alt+Enter arrives as a system key.
+  SendMessageW(app.window, WM_SYSKEYDOWN, VK_RETURN, 1);
+  ASSERT_TRUE(platform::WindowSize(app.window, &width, &height));
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 360);
+  // An auto-repeated F11 (bit 30) toggles nothing.
+  SendMessageW(app.window, WM_KEYDOWN, VK_F11, 0x40000001);
+  ASSERT_TRUE(platform::WindowSize(app.window, &width, &height));
+  EXPECT_EQ(width, 640);
+  ShutDown();
+  platform::SetHeadlessDesktopSize(1280, 720);
+}
+
+// --start: the show's clock begins at the start time, after the frames before
+// it ran undrawn.
+TEST_F(ApplicationTest, AStartTimeSeeksTheShowThere) {
+  app.directStart = Application::Choice{320, 180, false, false};
+  app.startMs = 48'900;
+  ASSERT_TRUE(app.Initialize());
+  const std::uint64_t seekFrames = app.graphics->frameCount;
+  EXPECT_GE(seekFrames, 2'900u);  // 60 per second up to 48.9 s
+  platform::InjectKey(app.window, VK_ESCAPE, true);
+  app.Run();
+  EXPECT_GE(app.timer->elapsedMs, 48'900);
+  EXPECT_LT(app.timer->elapsedMs, 48'900 + 10'000);
+  ShutDown();
+  EXPECT_FALSE(platform::VirtualClockEnabled());  // the player leaves no virtual clock behind
+}
+
 }  // namespace
