@@ -40,7 +40,7 @@ std::string Incomplete(const std::string& folder, const std::vector<std::string>
 const std::vector<std::string>& RequiredDataFiles() {
   static const std::vector<std::string> files = {
       // the shaders, compiled at start-up
-      "billboard_VS.hlsl", "billboard_GS.hlsl", "billboard_PS.hlsl", "c4e_VS.hlsl", "c4e_PS.hlsl", "depth_VS.hlsl",
+      "billboard_VS.hlsl", "billboard_PS.hlsl", "c4e_VS.hlsl", "c4e_PS.hlsl", "depth_VS.hlsl",
       "depth_PS.hlsl", "instance_VS.hlsl", "instance_PS.hlsl", "line_VS.hlsl", "line_PS.hlsl",
       "postprocess_VS.hlsl", "postprocess_PS.hlsl",
       // the scenes and the mesh

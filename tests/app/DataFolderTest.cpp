@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -81,7 +82,7 @@ TEST_F(DataFolderTest, AnIncompleteFolderIsPassedOverButNamed) {
   DataFolderChoice choice = ChooseDataFolder(search);
   EXPECT_FALSE(choice.ok);
   EXPECT_NE(choice.problem.find("data lacks billboard_VS.hlsl"), std::string::npos) << choice.problem;
-  EXPECT_NE(choice.problem.find("and 15 more"), std::string::npos) << choice.problem;
+  EXPECT_NE(choice.problem.find("and 14 more"), std::string::npos) << choice.problem;
 
   Complete(root / "prefix" / "share" / "tessary" / "data");
   choice = ChooseDataFolder(search);
@@ -120,6 +121,19 @@ TEST_F(DataFolderTest, OnlyReadableRegularFilesCount) {
   fs::remove(folder / "music.mp3");
   fs::create_directories(folder / "music.mp3");  // a folder by the file's name
   EXPECT_EQ(MissingDataFiles(folder.string()), std::vector<std::string>{"music.mp3"});
+}
+
+// The list stays the show's own: every shader source in the project's data/
+// is required, and every required file is there after a build (the tests run
+// from the source folder).
+TEST(RequiredDataFiles, AreTheFilesOfTheBuiltDataFolder) {
+  const std::vector<std::string>& required = RequiredDataFiles();
+  for (const auto& entry : fs::directory_iterator("data")) {
+    if (entry.path().extension() != ".hlsl") continue;
+    const std::string name = entry.path().filename().string();
+    EXPECT_NE(std::find(required.begin(), required.end(), name), required.end()) << name << " is not required";
+  }
+  EXPECT_EQ(MissingDataFiles("data"), std::vector<std::string>{});
 }
 
 TEST(ExecutableFolder, IsTheFolderOfThisProgram) {

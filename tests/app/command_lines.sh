@@ -15,7 +15,7 @@ unset DISPLAY WAYLAND_DISPLAY TESSARY_DATA
 # without (their content is only read later).
 complete() {
   mkdir -p "$1"
-  for f in billboard_VS.hlsl billboard_GS.hlsl billboard_PS.hlsl c4e_VS.hlsl c4e_PS.hlsl depth_VS.hlsl \
+  for f in billboard_VS.hlsl billboard_PS.hlsl c4e_VS.hlsl c4e_PS.hlsl depth_VS.hlsl \
            depth_PS.hlsl instance_VS.hlsl instance_PS.hlsl line_VS.hlsl line_PS.hlsl postprocess_VS.hlsl \
            postprocess_PS.hlsl alien.c4e balls.c4e jupiter.c4e blob.c4e greeble.c4e mengerL1.c4o music.mp3; do
     : >"$1/$f"
