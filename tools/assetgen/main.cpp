@@ -23,14 +23,33 @@ bool RegisterFamily(Family family) {
 
 }  // namespace assetgen
 
+namespace {
+
+constexpr const char* kUsage = "usage: assetgen [--out DIR] [--only FAMILY] [--OPTION VALUE]\n";
+
+void PrintHelp() {
+  std::printf("%s", kUsage);
+  std::printf("Generates the show's content into DIR (default data), every family or one.\n\nFamilies:");
+  for (const auto& family : assetgen::Families()) std::printf(" %s", family.name.c_str());
+  std::printf("\n\nReview commands (nothing is written to DIR):\n"
+              "  --contact-sheet FILE   every generated picture on one PNG sheet (pictures)\n"
+              "  --spectrogram FILE     a PNG spectrogram of the decoded soundtrack (music)\n");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::string outDir = "data";
   std::string only;
   std::vector<std::pair<std::string, std::string>> options;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      PrintHelp();
+      return 0;
+    }
     if (arg.rfind("--", 0) != 0 || i + 1 >= argc) {
-      std::fprintf(stderr, "assetgen: usage: assetgen [--out DIR] [--only FAMILY] [--OPTION VALUE]\n");
+      std::fprintf(stderr, "assetgen: %s", kUsage);
       return 2;
     }
     std::string value = argv[++i];

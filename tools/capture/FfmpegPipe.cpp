@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -105,7 +106,10 @@ bool FfmpegPipe::Start(const std::string& executable, const std::vector<std::str
   return true;
 }
 
-PipeWrite FfmpegPipe::WriteAll(int fd, const void* data, size_t bytes) const {
+PipeWrite FfmpegPipe::WriteAll(int fd, const void* data, size_t bytes, bool bounded,
+                               const std::atomic<bool>* cancel) const {
+  // An unbounded wait still looks at `cancel` this often.
+  constexpr std::chrono::milliseconds kCancelCheck{100};
   if (fd < 0) return PipeWrite::kClosed;
   const auto* p = static_cast<const unsigned char*>(data);
   auto lastProgress = std::chrono::steady_clock::now();
@@ -119,11 +123,14 @@ PipeWrite FfmpegPipe::WriteAll(int fd, const void* data, size_t bytes) const {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) return PipeWrite::kClosed;  // EPIPE: ffmpeg is gone
+    if (cancel != nullptr && cancel->load()) return PipeWrite::kClosed;
     const auto waited = std::chrono::steady_clock::now() - lastProgress;
-    if (waited >= stall_) return PipeWrite::kStalled;
+    if (bounded && waited >= stall_) return PipeWrite::kStalled;
     pollfd ready{fd, POLLOUT, 0};
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(stall_ - waited).count();
-    if (poll(&ready, 1, static_cast<int>(left) + 1) > 0 && (ready.revents & (POLLERR | POLLHUP)) != 0 &&
+    const auto left = bounded ? std::chrono::duration_cast<std::chrono::milliseconds>(stall_ - waited) + std::chrono::milliseconds(1)
+                              : kCancelCheck;
+    if (poll(&ready, 1, static_cast<int>(std::min(left, kCancelCheck).count())) > 0 &&
+        (ready.revents & (POLLERR | POLLHUP)) != 0 &&
         (ready.revents & POLLOUT) == 0)
       return PipeWrite::kClosed;
   }

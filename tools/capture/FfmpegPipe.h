@@ -13,6 +13,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -39,8 +40,14 @@ class FfmpegPipe {
   // Writes every byte, resuming after signals and short writes. kClosed once
   // ffmpeg has stopped reading for good (it exited, or the stream was
   // closed); kStalled when it took nothing for the stall time.
-  PipeWrite WriteVideo(const void* data, size_t bytes) { return WriteAll(video_, data, bytes); }
-  PipeWrite WriteAudio(const void* data, size_t bytes) { return WriteAll(audio_, data, bytes); }
+  PipeWrite WriteVideo(const void* data, size_t bytes) { return WriteAll(video_, data, bytes, true, nullptr); }
+  // The sound: ffmpeg reads it only as far as the frames it has, so while
+  // frames still come it may rightly take none for long; then the write
+  // waits without a limit until it is done or `cancel` is set. After the
+  // last frame it is bounded by the stall time like the frames.
+  PipeWrite WriteAudio(const void* data, size_t bytes, bool videoEnded, const std::atomic<bool>& cancel) {
+    return WriteAll(audio_, data, bytes, videoEnded, &cancel);
+  }
 
   // End of a stream: ffmpeg sees end of file on it.
   void CloseVideo() { Close(video_); }
@@ -52,7 +59,7 @@ class FfmpegPipe {
   ~FfmpegPipe();
 
  private:
-  PipeWrite WriteAll(int fd, const void* data, size_t bytes) const;
+  PipeWrite WriteAll(int fd, const void* data, size_t bytes, bool bounded, const std::atomic<bool>* cancel) const;
   static void Close(int& fd);
   bool WaitFor(std::chrono::milliseconds limit, int& status);
 

@@ -105,7 +105,7 @@ void VideoExport::WriteSound() {
     while (written < end) {
       const std::int64_t count = std::min<std::int64_t>(end - written, 8192);
       soundtrack_.Interleaved(firstSample + written, count, chunk);
-      if (ffmpeg_.WriteAudio(chunk.data(), chunk.size() * sizeof(float)) != PipeWrite::kDone) {
+      if (ffmpeg_.WriteAudio(chunk.data(), chunk.size() * sizeof(float), ended, abandoned_) != PipeWrite::kDone) {
         std::lock_guard<std::mutex> lock(mutex_);
         soundFailed_ = true;
         ffmpeg_.CloseAudio();
@@ -129,7 +129,7 @@ VideoEnd VideoExport::Finish(bool abandon) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     videoEnded_ = true;
-    abandoned_ = abandon;
+    abandoned_.store(abandon);
   }
   changed_.notify_one();
   soundThread_.join();

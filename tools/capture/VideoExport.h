@@ -12,6 +12,7 @@
 // than 50 ms; a finished export has exactly the sound of its frames.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -76,7 +77,7 @@ class VideoExport {
   std::condition_variable changed_;
   std::int64_t framesWritten_ = 0;  // guarded by mutex_
   bool videoEnded_ = false;         // guarded by mutex_
-  bool abandoned_ = false;          // guarded by mutex_
+  std::atomic<bool> abandoned_{false};  // the sound thread stops writing at once
   bool soundFailed_ = false;        // guarded by mutex_
   bool started_ = false;
 };

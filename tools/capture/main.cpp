@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/KeyState.h"
@@ -55,19 +57,67 @@ class FrameSink {
     return false;
   }
 
-  // False when the tool must stop (the reason is printed).
+  // False when the tool must stop (the reason is printed). The frame is read
+  // back one frame late (BackBufferRing) and handed on then.
   bool Write(DemoGraphics& demo, const std::string& fileName) {
+    if (!ring_) {
+      GraphicsDevice* device = demo.graphicsDevice;
+      ring_ = std::make_unique<BackBufferRing>(device->swapChain, device->device, device->context);
+    }
     RgbImage image;
-    if (!ReadFrame(demo, image)) return false;
+    bool ready = false;
+    if (!ring_->Push(image, ready)) return ReadFailed();
+    names_.push_back(fileName);
+    return !ready || Deliver(std::move(image));
+  }
+
+  int Written() { return options_.mp4.empty() ? pngs_.Written() : static_cast<int>(video_.FramesWritten()); }
+
+  // Finishes the output; false (with the reason printed) when any of it was
+  // lost. A stopped export still finishes the file it has.
+  bool Finish() {
+    bool ok = true;
+    if (ring_ && !stalled_ && !failed_) {
+      RgbImage image;
+      bool ready = false;
+      ok = ring_->Drain(image, ready) ? (!ready || Deliver(std::move(image))) : ReadFailed();
+    }
+    if (options_.mp4.empty()) {
+      std::string error;
+      if (pngs_.Finish(error)) return ok;
+      std::fprintf(stderr, "capture: cannot write %s\n", error.c_str());
+      return false;
+    }
+    const VideoEnd end = video_.Finish(stalled_);
+    if (!end.ok) std::fprintf(stderr, "capture: %s\n", end.message.c_str());
+    if (stalled_ && end.playable)
+      std::fprintf(stderr, "capture: %s holds the frames ffmpeg took (at most %lld)\n", options_.mp4.c_str(),
+                   static_cast<long long>(video_.FramesWritten()));
+    return ok && end.ok;
+  }
+
+ private:
+  bool ReadFailed() {
+    failed_ = true;
+    std::fprintf(stderr, "capture: cannot read the back buffer\n");
+    return false;
+  }
+
+  // The oldest frame read back goes to its file or to ffmpeg.
+  bool Deliver(RgbImage image) {
+    const std::string name = names_.front();
+    names_.pop_front();
     std::string error;
     if (options_.mp4.empty()) {
-      if (pngs_.Submit((std::filesystem::path(options_.outDir) / fileName).string(), std::move(image), error))
+      if (pngs_.Submit((std::filesystem::path(options_.outDir) / name).string(), std::move(image), error))
         return true;
       std::fprintf(stderr, "capture: cannot write %s\n", error.c_str());
+      failed_ = true;
       return false;
     }
     const PipeWrite w = video_.WriteFrame(image);
     if (w == PipeWrite::kDone) return true;
+    failed_ = true;
     if (w == PipeWrite::kStalled) {
       stalled_ = true;
       std::fprintf(stderr, "capture: ffmpeg took no frame for %d s; the export ends here\n", options_.ffmpegTimeout);
@@ -77,30 +127,14 @@ class FrameSink {
     return false;
   }
 
-  int Written() { return options_.mp4.empty() ? pngs_.Written() : static_cast<int>(video_.FramesWritten()); }
-
-  // Finishes the output; false (with the reason printed) when any of it was
-  // lost. A stopped export still finishes the file it has.
-  bool Finish() {
-    if (options_.mp4.empty()) {
-      std::string error;
-      if (pngs_.Finish(error)) return true;
-      std::fprintf(stderr, "capture: cannot write %s\n", error.c_str());
-      return false;
-    }
-    const VideoEnd end = video_.Finish(stalled_);
-    if (!end.ok) std::fprintf(stderr, "capture: %s\n", end.message.c_str());
-    if (stalled_ && end.playable)
-      std::fprintf(stderr, "capture: %s holds the first %lld frames\n", options_.mp4.c_str(),
-                   static_cast<long long>(video_.FramesWritten()));
-    return end.ok;
-  }
-
  private:
   const CaptureOptions& options_;
   PngWriterPool pngs_;
   VideoExport video_;
+  std::unique_ptr<BackBufferRing> ring_;
+  std::deque<std::string> names_;  // of the frames read back but not yet handed on
   bool stalled_ = false;
+  bool failed_ = false;
 };
 
 // Runs the schedule: a seek to the first written frame (unless the lead-in
