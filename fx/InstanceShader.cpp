@@ -18,8 +18,8 @@ const D3D11_INPUT_ELEMENT_DESC kLayout[] = {
      D3D11_INPUT_PER_INSTANCE_DATA, 1},
 };
 
-// Instances per draw between flushes: about 72000 triangles of the swarm.
-constexpr int kInstancesPerFlush = 500;
+// Triangles sent between flushes (500 instances of the show's mesh).
+constexpr int kTrianglesPerFlush = 72000;
 
 bool CreateConstantBuffer(ID3D11Device* device, UINT bytes, ID3D11Buffer** buffer) {
   D3D11_BUFFER_DESC desc{};
@@ -74,8 +74,9 @@ bool InstanceShader::Render(int vertexCount, int instanceCount, D3DXMATRIX world
 bool InstanceShader::RenderIndexed(int indexCount, int instanceCount, D3DXMATRIX world, D3DXMATRIX view,
                                    D3DXMATRIX projection) {
   if (!Bind(world, view, projection)) return false;
-  for (int first = 0; first < instanceCount; first += kInstancesPerFlush) {
-    const int count = std::min(kInstancesPerFlush, instanceCount - first);
+  const int perFlush = std::max(1, kTrianglesPerFlush / std::max(1, indexCount / 3));
+  for (int first = 0; first < instanceCount; first += perFlush) {
+    const int count = std::min(perFlush, instanceCount - first);
     context->DrawIndexedInstanced(static_cast<UINT>(indexCount), static_cast<UINT>(count), 0, 0,
                                   static_cast<UINT>(first));
     context->Flush();
