@@ -1,5 +1,6 @@
 #include "fx/InstanceShader.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "fx/EffectBuffers.h"
@@ -16,6 +17,9 @@ const D3D11_INPUT_ELEMENT_DESC kLayout[] = {
     {"INSTANCESCALE", 0, DXGI_FORMAT_R32G32B32_FLOAT, 1, D3D11_APPEND_ALIGNED_ELEMENT,
      D3D11_INPUT_PER_INSTANCE_DATA, 1},
 };
+
+// Triangles sent between flushes (500 instances of the show's mesh).
+constexpr int kTrianglesPerFlush = 72000;
 
 bool CreateConstantBuffer(ID3D11Device* device, UINT bytes, ID3D11Buffer** buffer) {
   D3D11_BUFFER_DESC desc{};
@@ -70,7 +74,13 @@ bool InstanceShader::Render(int vertexCount, int instanceCount, D3DXMATRIX world
 bool InstanceShader::RenderIndexed(int indexCount, int instanceCount, D3DXMATRIX world, D3DXMATRIX view,
                                    D3DXMATRIX projection) {
   if (!Bind(world, view, projection)) return false;
-  context->DrawIndexedInstanced(static_cast<UINT>(indexCount), static_cast<UINT>(instanceCount), 0, 0, 0);
+  const int perFlush = std::max(1, kTrianglesPerFlush / std::max(1, indexCount / 3));
+  for (int first = 0; first < instanceCount; first += perFlush) {
+    const int count = std::min(perFlush, instanceCount - first);
+    context->DrawIndexedInstanced(static_cast<UINT>(indexCount), static_cast<UINT>(count), 0, 0,
+                                  static_cast<UINT>(first));
+    context->Flush();
+  }
   return true;
 }
 

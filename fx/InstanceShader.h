@@ -31,7 +31,10 @@ class InstanceShader : public ShaderWrapper {
   // when the parameters could not be written.
   bool Render(int vertexCount, int instanceCount, D3DXMATRIX world, D3DXMATRIX view, D3DXMATRIX projection);
   // As Render, drawing `indexCount` indices of the bound index buffer per
-  // instance.
+  // instance, in batches of instances in their order with a flush after
+  // each: a software rasterizer holds every binned triangle of what was sent
+  // since the last flush, which for the whole swarm at once is hundreds of
+  // megabytes. The picture is the same as from one draw.
   bool RenderIndexed(int indexCount, int instanceCount, D3DXMATRIX world, D3DXMATRIX view, D3DXMATRIX projection);
   void Shutdown();
 
