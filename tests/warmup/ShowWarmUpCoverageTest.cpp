@@ -1,0 +1,35 @@
+// The warm-up table holds every variant the whole show draws: the show is
+// played headless from the loading to its last frame with every draw noted,
+// and no frame may draw a variant the warm-up did not. Mesa's no-op driver
+// runs it: the variants are the program's own state, whichever driver draws.
+// When this fails after a change of shaders, states or effects, write the
+// table again: drawlist --write demo/ShowDrawVariants.cpp
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "tools/drawlist/ShowDrawRecorder.h"
+
+namespace {
+
+TEST(ShowWarmUpCoverage, NoFrameOfTheShowDrawsAVariantTheWarmUpMissed) {
+  for (const char* file : {"alien.c4e", "balls.c4e", "jupiter.c4e", "blob.c4e", "greeble.c4e", "mengerL1.c4o"})
+    ASSERT_TRUE(std::filesystem::exists(std::filesystem::path("data") / file))
+        << "data/" << file << " is missing: the release build generates the show's content";
+  setenv("GALLIUM_NOOP", "1", 1);
+  const ShowDrawRecord record = RecordShowDraws(1280, 720, 4);
+  ASSERT_TRUE(record.ok) << record.error;
+  EXPECT_GT(record.frameCount, 500);
+  EXPECT_FALSE(record.frames.empty());
+  EXPECT_EQ(record.warm.missing, 0) << "table variants whose shaders the show no longer makes";
+  EXPECT_EQ(record.warm.warmed, record.warm.expected);
+  std::string unwarmed;
+  for (const d3d11::DrawVariant& v : record.unwarmed) unwarmed += v.ToText() + "\n";
+  EXPECT_TRUE(record.unwarmed.empty()) << record.unwarmed.size()
+                                       << " variants drawn but not warmed; run drawlist --write "
+                                          "demo/ShowDrawVariants.cpp\n"
+                                       << unwarmed;
+}
+
+}  // namespace
