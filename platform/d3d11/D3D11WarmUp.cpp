@@ -65,10 +65,30 @@ void WarmUp::NoteLayout(const D3D11InputLayout& layout) {
   Dispatch();
 }
 
+void WarmUp::NoteView(const D3D11ShaderResourceView& view) {
+  const VariantTexture kind = TextureKindOf(view);
+  if (!kind.renderTarget) return;
+  for (const VariantTexture& t : targets_)
+    if (t.format == kind.format && t.cube == kind.cube && t.mipped == kind.mipped && t.potWidth == kind.potWidth &&
+        t.potHeight == kind.potHeight)
+      return;
+  targets_.push_back(kind);
+  Dispatch();
+}
+
 bool WarmUp::Ready(const DrawVariant& v) const {
   for (std::uint64_t s : v.stages)
     if (s && !catalog_.stages.count(s)) return false;
-  return !v.layout || catalog_.layouts.count(v.layout);
+  if (v.layout && !catalog_.layouts.count(v.layout)) return false;
+  // A render target it samples has to exist: its sides are the screen's.
+  for (const VariantTexture& t : v.textures) {
+    if (!t.renderTarget) continue;
+    bool found = false;
+    for (const VariantTexture& target : targets_)
+      found = found || (target.format == t.format && target.cube == t.cube && target.mipped == t.mipped);
+    if (!found) return false;
+  }
+  return true;
 }
 
 void WarmUp::Dispatch() {
@@ -76,22 +96,22 @@ void WarmUp::Dispatch() {
   for (Pending& p : pending_) {
     if (p.submitted || !Ready(p.variant)) continue;
     p.submitted = true;
-    WarmUpWorkers::Job job;
-    job.variant = p.variant;
+    ReplayCatalog catalog;
     for (std::uint64_t s : p.variant.stages) {
       if (!s) continue;
       ReplayStage stage = catalog_.stages.at(s);
       stage.program = 0;  // the device's program is of no use in another context
-      job.catalog.stages.emplace(s, std::move(stage));
+      catalog.stages.emplace(s, std::move(stage));
     }
-    if (p.variant.layout) job.catalog.layouts.emplace(p.variant.layout, catalog_.layouts.at(p.variant.layout));
-    workers_->Submit(std::move(job));
+    if (p.variant.layout) catalog.layouts.emplace(p.variant.layout, catalog_.layouts.at(p.variant.layout));
+    for (DrawVariant& v : WithTargetSides(p.variant, targets_)) workers_->Submit({std::move(v), catalog});
   }
 }
 
 void WarmUp::Finish(const std::function<void(int, int)>& progress) {
   Dispatch();
-  const int total = 2 * int(pending_.size());
+  const int jobs = workers_ ? workers_->Submitted() : 0;
+  const int total = jobs + int(pending_.size());
   const auto waitStart = Clock::now();
   if (workers_) {
     while (!workers_->WaitAll(kProgressIntervalMs))
@@ -110,7 +130,14 @@ void WarmUp::Finish(const std::function<void(int, int)>& progress) {
       ++done;
       // The code is compiled inside the draw call; the tiny draw itself need
       // not be waited for.
-      if (!Ready(p.variant) || !replayer.Draw(p.variant, catalog_)) {
+      bool drawn = Ready(p.variant);
+      if (drawn)
+        for (const DrawVariant& v : WithTargetSides(p.variant, targets_)) {
+          drawn = replayer.Draw(v, catalog_) && drawn;
+          warmedText_.insert(v.ToText());
+          ++stats_.draws;
+        }
+      if (!drawn) {
         ++stats_.missing;
         continue;
       }
@@ -120,7 +147,7 @@ void WarmUp::Finish(const std::function<void(int, int)>& progress) {
         // the GL state holds across it.
         device_.State().Reset();
         device_.Context().dirty_ = D3D11DeviceContext::kDirtyAll;
-        progress(int(pending_.size()) + done, total);
+        progress(jobs + done, total);
         device_.MakeCurrent();
         replayer.ForgetState();
         lastReport = Clock::now();

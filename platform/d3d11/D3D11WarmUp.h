@@ -41,6 +41,7 @@ std::vector<DrawVariant> DrawnVariants(ID3D11Device* device);
 struct WarmUpStats {
   int expected = 0;     // variants named
   int warmed = 0;       // drawn in the device's context
+  int draws = 0;        // with the copies for render-target sides
   int missing = 0;      // named, but a stage or layout never existed
   int workers = 0;
   double waitMs = 0.0;  // waiting for the workers in FinishWarmUp
@@ -58,12 +59,16 @@ class WarmUp {
   // A layout's formats stay known after it goes: the replay makes vertex
   // arrays of its own.
   void NoteLayout(const D3D11InputLayout& layout);
+  // Views of render targets tell the sides the screen gave them.
+  void NoteView(const D3D11ShaderResourceView& view);
   void Finish(const std::function<void(int, int)>& progress);
 
   bool Recording() const { return recording_; }
   void SetRecording(bool on) { recording_ = on; }
   void NoteDraw(const D3D11DeviceContext& context);
   const std::vector<DrawVariant>& Drawn() const { return drawn_; }
+  // Whether FinishWarmUp drew `v` in the device's context.
+  bool Warmed(const DrawVariant& v) const { return warmedText_.count(v.ToText()) != 0; }
   const WarmUpStats& Stats() const { return stats_; }
 
  private:
@@ -77,9 +82,10 @@ class WarmUp {
     bool submitted = false;
   };
   std::vector<Pending> pending_;
+  std::vector<VariantTexture> targets_;  // kinds of the render targets that exist
   std::unique_ptr<WarmUpWorkers> workers_;
   bool recording_ = false;
-  std::set<std::string> drawnText_;
+  std::set<std::string> drawnText_, warmedText_;
   std::vector<DrawVariant> drawn_;
   WarmUpStats stats_;
 };

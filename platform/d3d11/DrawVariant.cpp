@@ -36,27 +36,61 @@ void Describe(const D3D11_SAMPLER_DESC& d, std::uint32_t out[13]) {
 
 VariantTexture TextureOf(const D3D11ShaderResourceView* view, const D3D11SamplerState* sampler, bool cube) {
   VariantTexture t;
-  t.cube = cube;
-  // What a null view (or one of the other dimension) reads: the zero
-  // textures, of a loaded picture's kind.
-  t.format = std::uint32_t(DXGI_FORMAT_R8G8B8A8_UNORM);
-  t.potWidth = t.potHeight = t.mipped = 1;
   if (view && view->cube == cube) {
-    const D3D11Texture2D& texture = *view->texture;
-    const UINT first = cube ? view->desc.TextureCube.MostDetailedMip : view->desc.Texture2D.MostDetailedMip;
-    const UINT levels = cube ? view->desc.TextureCube.MipLevels : view->desc.Texture2D.MipLevels;
-    const UINT mips = levels == UINT(-1) ? texture.desc.MipLevels - first : levels;
-    t.format = std::uint32_t(view->desc.Format);
-    t.potWidth = PowerOfTwo(texture.MipWidth(first));
-    t.potHeight = PowerOfTwo(texture.MipHeight(first));
-    t.mipped = mips > 1;
-    t.renderTarget = (texture.desc.BindFlags & D3D11_BIND_RENDER_TARGET) != 0;
+    t = TextureKindOf(*view);
+  } else {
+    // What a null view (or one of the other dimension) reads: the zero
+    // textures, of a loaded picture's kind.
+    t.cube = cube;
+    t.format = std::uint32_t(DXGI_FORMAT_R8G8B8A8_UNORM);
+    t.potWidth = t.potHeight = t.mipped = 1;
   }
   Describe(sampler ? sampler->desc : DefaultSamplerDesc(), t.sampler);
   return t;
 }
 
+bool SameButSides(const VariantTexture& a, const VariantTexture& b) {
+  return a.format == b.format && a.cube == b.cube && a.mipped == b.mipped;
+}
+
 }  // namespace
+
+VariantTexture TextureKindOf(const D3D11ShaderResourceView& view) {
+  VariantTexture t;
+  const D3D11Texture2D& texture = *view.texture;
+  const bool cube = view.cube;
+  const UINT first = cube ? view.desc.TextureCube.MostDetailedMip : view.desc.Texture2D.MostDetailedMip;
+  const UINT levels = cube ? view.desc.TextureCube.MipLevels : view.desc.Texture2D.MipLevels;
+  const UINT mips = levels == UINT(-1) ? texture.desc.MipLevels - first : levels;
+  t.cube = cube;
+  t.format = std::uint32_t(view.desc.Format);
+  t.potWidth = PowerOfTwo(texture.MipWidth(first));
+  t.potHeight = PowerOfTwo(texture.MipHeight(first));
+  t.mipped = mips > 1;
+  t.renderTarget = (texture.desc.BindFlags & D3D11_BIND_RENDER_TARGET) != 0;
+  return t;
+}
+
+std::vector<DrawVariant> WithTargetSides(const DrawVariant& v, const std::vector<VariantTexture>& targets) {
+  constexpr std::size_t kMaxCopies = 16;
+  std::vector<DrawVariant> out{v};
+  for (std::size_t i = 0; i < v.textures.size(); ++i) {
+    if (!v.textures[i].renderTarget) continue;
+    std::vector<DrawVariant> next;
+    for (const DrawVariant& copy : out)
+      for (const VariantTexture& target : targets) {
+        if (!SameButSides(target, v.textures[i]) || next.size() >= kMaxCopies) continue;
+        DrawVariant c = copy;
+        c.textures[i].potWidth = target.potWidth;
+        c.textures[i].potHeight = target.potHeight;
+        bool seen = false;
+        for (const DrawVariant& n : next) seen = seen || n == c;
+        if (!seen) next.push_back(std::move(c));
+      }
+    if (!next.empty()) out = std::move(next);
+  }
+  return out;
+}
 
 DrawVariant CaptureDrawVariant(const D3D11DeviceContext& c) {
   DrawVariant v;

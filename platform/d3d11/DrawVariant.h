@@ -62,8 +62,19 @@ struct DrawVariant {
   bool operator==(const DrawVariant& o) const { return ToText() == o.ToText(); }
 };
 
+class D3D11ShaderResourceView;
+
 // The variant of the draw the context is about to make (its recorded state).
 DrawVariant CaptureDrawVariant(const D3D11DeviceContext& context);
+
+// The kind of texture a view shows (its sampler fields left zero).
+VariantTexture TextureKindOf(const D3D11ShaderResourceView& view);
+
+// A render target's sides follow the screen, and with them whether they are
+// powers of two: the copies of `v` with each render-target texture taking, in
+// turn, the sides of each `targets` kind of its format, dimension and mips
+// (at most 16 copies; `v` alone when it samples none or none matches).
+std::vector<DrawVariant> WithTargetSides(const DrawVariant& v, const std::vector<VariantTexture>& targets);
 
 // One variant per line; empty lines and lines starting with '#' are skipped.
 // False, with `error` naming the line and the reason, at the first bad line.

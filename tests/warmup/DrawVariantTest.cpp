@@ -139,6 +139,41 @@ TEST(DrawVariantText, ALineThatDoesNotReadWholeIsRefusedByNumber) {
   EXPECT_TRUE(d3d11::ParseDrawVariants(good, &out, &error)) << error;
 }
 
+TEST(DrawVariantSides, RenderTargetsTakeTheSidesOfTheTargetsThatExist) {
+  auto kind = [](std::uint32_t format, std::uint32_t potWidth, std::uint32_t potHeight, std::uint32_t target) {
+    d3d11::VariantTexture t;
+    t.format = format;
+    t.potWidth = potWidth;
+    t.potHeight = potHeight;
+    t.renderTarget = target;
+    return t;
+  };
+  constexpr std::uint32_t kFloat = DXGI_FORMAT_R32G32B32A32_FLOAT, kBytes = DXGI_FORMAT_R8G8B8A8_UNORM;
+  DrawVariant v;
+  v.textures = {kind(kFloat, 0, 0, 1), kind(kBytes, 1, 1, 0)};
+  struct Case {
+    const char* name;
+    std::vector<d3d11::VariantTexture> targets;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> sides;  // of texture 0 in each copy
+  };
+  const Case cases[] = {
+      {"none of its format: as recorded", {kind(kBytes, 1, 0, 1)}, {{0, 0}}},
+      {"one", {kind(kFloat, 1, 0, 1)}, {{1, 0}}},
+      {"two sizes", {kind(kFloat, 1, 0, 1), kind(kFloat, 0, 0, 1), kind(kBytes, 1, 1, 1)}, {{1, 0}, {0, 0}}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<DrawVariant> copies = d3d11::WithTargetSides(v, c.targets);
+    ASSERT_EQ(copies.size(), c.sides.size()) << c.name;
+    for (size_t i = 0; i < copies.size(); ++i) {
+      EXPECT_EQ(copies[i].textures[0].potWidth, c.sides[i].first) << c.name;
+      EXPECT_EQ(copies[i].textures[0].potHeight, c.sides[i].second) << c.name;
+      // A picture keeps its kind.
+      EXPECT_EQ(copies[i].textures[1].potWidth, 1u) << c.name;
+      EXPECT_EQ(copies[i].textures[1].format, kBytes) << c.name;
+    }
+  }
+}
+
 // A variant told about before its shaders exist is drawn by FinishWarmUp once
 // they do; one whose shaders never come is counted missing.
 TEST_F(DrawVariantTest, TheWarmUpDrawsTheVariantsItIsToldAbout) {

@@ -18,18 +18,23 @@ TEST(ShowWarmUpCoverage, NoFrameOfTheShowDrawsAVariantTheWarmUpMissed) {
     ASSERT_TRUE(std::filesystem::exists(std::filesystem::path("data") / file))
         << "data/" << file << " is missing: the release build generates the show's content";
   setenv("GALLIUM_NOOP", "1", 1);
-  const ShowDrawRecord record = RecordShowDraws(1280, 720, 4);
-  ASSERT_TRUE(record.ok) << record.error;
-  EXPECT_GT(record.frameCount, 500);
-  EXPECT_FALSE(record.frames.empty());
-  EXPECT_EQ(record.warm.missing, 0) << "table variants whose shaders the show no longer makes";
-  EXPECT_EQ(record.warm.warmed, record.warm.expected);
-  std::string unwarmed;
-  for (const d3d11::DrawVariant& v : record.unwarmed) unwarmed += v.ToText() + "\n";
-  EXPECT_TRUE(record.unwarmed.empty()) << record.unwarmed.size()
-                                       << " variants drawn but not warmed; run drawlist --write "
-                                          "demo/ShowDrawVariants.cpp\n"
-                                       << unwarmed;
+  // The table's own size, and one whose render targets have power-of-two
+  // widths (1024, 256) where the table's have none.
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    const ShowDrawRecord record = RecordShowDraws(width, height, 4);
+    ASSERT_TRUE(record.ok) << record.error;
+    EXPECT_GT(record.frameCount, 500);
+    EXPECT_FALSE(record.frames.empty());
+    EXPECT_EQ(record.warm.missing, 0) << "table variants whose shaders the show no longer makes";
+    EXPECT_EQ(record.warm.warmed, record.warm.expected);
+    std::string unwarmed;
+    for (const d3d11::DrawVariant& v : record.unwarmed) unwarmed += v.ToText() + "\n";
+    EXPECT_TRUE(record.unwarmed.empty()) << record.unwarmed.size()
+                                         << " variants drawn but not warmed; run drawlist --write "
+                                            "demo/ShowDrawVariants.cpp\n"
+                                         << unwarmed;
+  }
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "app/KeyState.h"
 #include "app/Timer.h"
 #include "demo/DemoGraphics.h"
-#include "demo/ShowDrawVariants.h"
 #include "gfx/GraphicsDevice.h"
 #include "platform/d3d11/D3D11Device.h"
 #include "platform/d3d11/D3D11WarmUp.h"
@@ -30,13 +29,6 @@ ShowDrawRecord RecordShowDraws(int width, int height, int fps) {
   }
   ID3D11Device* device = demo.graphicsDevice->device;
   record.warm = d3d11::D3D11Device::From(device)->Warm().Stats();
-  std::set<std::string> warmed;
-  {
-    std::vector<d3d11::DrawVariant> table;
-    std::string error;
-    if (d3d11::ParseDrawVariants(ShowDrawVariants(), &table, &error))
-      for (const d3d11::DrawVariant& v : table) warmed.insert(v.ToText());
-  }
   record.loading = d3d11::DrawnVariants(device);
   std::set<std::string> seen;
   for (const d3d11::DrawVariant& v : record.loading) seen.insert(v.ToText());
@@ -53,7 +45,7 @@ ShowDrawRecord RecordShowDraws(int width, int height, int fps) {
     const std::string text = v.ToText();
     if (!seen.insert(text).second) continue;
     record.frames.push_back(v);
-    if (!warmed.count(text)) record.unwarmed.push_back(v);
+    if (!d3d11::D3D11Device::From(device)->Warm().Warmed(v)) record.unwarmed.push_back(v);
   }
   demo.Shutdown();
   headless.Destroy();
