@@ -5,14 +5,18 @@
 //
 // Cold: Mesa's shader cache (MESA_SHADER_CACHE_DIR) and the program's own
 // cache (XDG_CACHE_HOME) point at empty folders. Warm: the same folders after
-// one run has filled them. Counters: median_ms over the runs, and load_ms,
-// the part spent in DemoGraphics::Initialize.
+// one run has filled them. Counters, medians over the runs: median_ms to the
+// first frame, load_ms of it in DemoGraphics::Initialize, cpu_ms and
+// main_cpu_ms the CPU time to the first frame of all threads and of the main
+// thread (on a loaded machine these show the work where the wall clock
+// shows the queue).
 //
 //   startup_bench [--benchmark_filter=Cold|Warm]   (run from anywhere)
 //   startup_bench --child W H                       (one start, for the above)
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,6 +52,10 @@ double MsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+double CpuMs(const rusage& r) {
+  return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+}
+
 // One start: load, draw the show's first frame, report.
 int RunChild(int width, int height) {
   fs::current_path(TESSARY_SOURCE_DIR);
@@ -79,7 +87,13 @@ int RunChild(int width, int height) {
   demo.Frame();
   glFinish();
   const double secondMs = MsSince(secondStart);
-  std::printf("first-frame-ms %.1f load-ms %.1f\n", firstFrameMs, loadMs);
+  // CPU time to the first frame, all threads and the main one: what the
+  // start costs whatever else the machine runs.
+  rusage all{}, main{};
+  getrusage(RUSAGE_SELF, &all);
+  getrusage(RUSAGE_THREAD, &main);
+  std::printf("first-frame-ms %.1f load-ms %.1f cpu-ms %.0f main-cpu-ms %.0f\n", firstFrameMs, loadMs, CpuMs(all),
+              CpuMs(main));
   const d3d11::WarmUpStats warm = d3d11::D3D11Device::From(demo.graphicsDevice->device)->Warm().Stats();
   std::fprintf(stderr, "startup_bench: first frame %.0f ms, second %.0f ms\n", firstFrameMs - loadMs - (loadStart - gProcessStart).count() / 1e6, secondMs);
   std::fprintf(stderr, "startup_bench: %d variants named, %d drawn, %d missing, %d workers, %.0f ms waiting, %.0f ms drawing\n",
@@ -91,7 +105,7 @@ int RunChild(int width, int height) {
 }
 
 struct Start {
-  double firstFrameMs = -1.0, loadMs = -1.0;
+  double firstFrameMs = -1.0, loadMs = -1.0, cpuMs = -1.0, mainCpuMs = -1.0;
 };
 
 std::string gSelf;
@@ -123,7 +137,8 @@ Start RunStart(const fs::path& folder) {
   int status = 0;
   waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return result;
-  std::sscanf(out.c_str(), "first-frame-ms %lf load-ms %lf", &result.firstFrameMs, &result.loadMs);
+  std::sscanf(out.c_str(), "first-frame-ms %lf load-ms %lf cpu-ms %lf main-cpu-ms %lf", &result.firstFrameMs,
+              &result.loadMs, &result.cpuMs, &result.mainCpuMs);
   return result;
 }
 
@@ -139,13 +154,17 @@ double Median(std::vector<double> v) {
 }
 
 void Report(benchmark::State& state, const std::vector<Start>& starts) {
-  std::vector<double> first, load;
+  std::vector<double> first, load, cpu, mainCpu;
   for (const Start& s : starts) {
     first.push_back(s.firstFrameMs);
     load.push_back(s.loadMs);
+    cpu.push_back(s.cpuMs);
+    mainCpu.push_back(s.mainCpuMs);
   }
   state.counters["median_ms"] = Median(first);
   state.counters["load_ms"] = Median(load);
+  state.counters["cpu_ms"] = Median(cpu);
+  state.counters["main_cpu_ms"] = Median(mainCpu);
 }
 
 void BM_StartCold(benchmark::State& state) {

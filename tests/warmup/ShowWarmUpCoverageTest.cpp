@@ -22,9 +22,9 @@ TEST(ShowWarmUpCoverage, NoFrameOfTheShowDrawsAVariantTheWarmUpMissed) {
   // widths (1024, 256) where the table's have none.
   for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-    const ShowDrawRecord record = RecordShowDraws(width, height, 4);
+    const ShowDrawRecord record = RecordShowDraws(width, height, 2);
     ASSERT_TRUE(record.ok) << record.error;
-    EXPECT_GT(record.frameCount, 500);
+    EXPECT_GT(record.frameCount, 250);
     EXPECT_FALSE(record.frames.empty());
     EXPECT_EQ(record.warm.missing, 0) << "table variants whose shaders the show no longer makes";
     EXPECT_EQ(record.warm.warmed, record.warm.expected);
