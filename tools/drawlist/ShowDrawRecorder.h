@@ -27,4 +27,6 @@ struct ShowDrawRecord {
 ShowDrawRecord RecordShowDraws(int width, int height, int fps);
 
 // The table as a C++ source file (demo/ShowDrawVariants.cpp).
-std::string ShowDrawTableSource(const std::vector<d3d11::DrawVariant>& variants, int width, int height, int fps);
+// `rates`: the steps played, as words.
+std::string ShowDrawTableSource(const std::vector<d3d11::DrawVariant>& variants, int width, int height,
+                                const std::string& rates);
