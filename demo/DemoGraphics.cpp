@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "app/Timer.h"
+#include "demo/LoadingBar.h"
 #include "demo/RenderTextureSizes.h"
+#include "demo/ShowDrawVariants.h"
 #include "demo/SpriteTable.h"
 #include "demo/Timeline.h"
 #include "fx/Sprite.h"
@@ -18,6 +20,7 @@
 #include "platform/crt/Rand.h"
 #include "platform/crt/Time.h"
 #include "platform/d3d11/D3D11DrawSkip.h"
+#include "platform/d3d11/D3D11WarmUp.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Keys.h"
 #include "platform/win32/MessageBox.h"
@@ -114,6 +117,9 @@ bool DemoGraphics::Initialize(int width, int height, bool vsync, bool fullscreen
     MessageBoxW(window, L"Could not initialize Direct3D", L"Error", MB_OK);
     return false;
   }
+  // The show's draw variants are compiled on worker threads from here on,
+  // each as soon as its shaders exist, while the rest loads.
+  d3d11::ExpectDrawVariants(graphicsDevice->device, ShowDrawVariants());
 
   renderStates = new (std::nothrow) RenderStateManager();
   if (renderStates == nullptr) return false;
@@ -132,7 +138,7 @@ bool DemoGraphics::Initialize(int width, int height, bool vsync, bool fullscreen
 
   // The loading picture goes on screen before the slow steps.
   if (CreateSprite(loadingSprite, LoadingSpriteSpec()) == nullptr) return false;
-  ShowLoadingFrame();
+  ShowLoadingFrame(0.0f);
 
   if (!CreateRenderTextures()) return false;
   if (!CreateShowSprites()) return false;
@@ -141,19 +147,45 @@ bool DemoGraphics::Initialize(int width, int height, bool vsync, bool fullscreen
   // curve tracers then restart it from a fixed seed.
   crt::srand(static_cast<unsigned int>(crt::time(nullptr)));
 
+  // The loading frames from here on draw from the sequence too (the curve
+  // table of every quad); the show must go on from where it would have been.
+  const unsigned int sequence = crt::RandState();
+  ShowLoadingFrame(0.1f);
+  crt::srand(sequence);
   if (!LoadScenes()) return false;
-  return InitializeEffects();
+  const unsigned int afterScenes = crt::RandState();
+  ShowLoadingFrame(0.2f);
+  crt::srand(afterScenes);
+  if (!InitializeEffects()) return false;
+  const unsigned int afterEffects = crt::RandState();
+  // The rest is waiting for the code of the show's draws to be compiled.
+  ShowLoadingFrame(0.3f);
+  d3d11::FinishWarmUp(graphicsDevice->device, [this](int done, int total) {
+    ShowLoadingFrame(0.3f + 0.7f * (total > 0 ? float(done) / float(total) : 1.0f));
+  });
+  crt::srand(afterEffects);
+  ShutdownAndDelete(loadingTrack);
+  ShutdownAndDelete(loadingFill);
+  return true;
 }
 
-Sprite* DemoGraphics::CreateSprite(Sprite*& member, const SpriteSpec& spec) {
+namespace {
+// What every quad of the show draws with.
+Sprite* NewSprite(Sprite*& member, const DemoGraphics& demo) {
   member = new (std::nothrow) Sprite();
   if (member == nullptr) return nullptr;
+  member->device = demo.graphicsDevice->device;
+  member->context = demo.graphicsDevice->context;
+  member->renderStates = demo.renderStates;
+  member->textureCache = demo.textureCache;
+  member->timer = demo.timer;
+  return member;
+}
+}  // namespace
+
+Sprite* DemoGraphics::CreateSprite(Sprite*& member, const SpriteSpec& spec) {
+  if (NewSprite(member, *this) == nullptr) return nullptr;
   Sprite& sprite = *member;
-  sprite.device = graphicsDevice->device;
-  sprite.context = graphicsDevice->context;
-  sprite.renderStates = renderStates;
-  sprite.textureCache = textureCache;
-  sprite.timer = timer;
   const TargetSize size = spec.target == SpriteTarget::Quarter ? QuarterTarget(screenWidth, screenHeight)
                                                                : FullTarget(screenWidth, screenHeight);
   sprite.projection = spec.target == SpriteTarget::Quarter ? graphicsDevice->orthoQuarterMatrix
@@ -168,11 +200,31 @@ Sprite* DemoGraphics::CreateSprite(Sprite*& member, const SpriteSpec& spec) {
   return member;
 }
 
-void DemoGraphics::ShowLoadingFrame() {
+bool DemoGraphics::MakeLoadingBar(float progress) {
+  ShutdownAndDelete(loadingFill);
+  auto make = [this](Sprite*& member, const SpriteCorners& corners, const float colour[4]) {
+    if (NewSprite(member, *this) == nullptr) return false;
+    Sprite& bar = *member;
+    bar.projection = graphicsDevice->orthoMatrix;
+    bar.screenWidth = screenWidth;
+    bar.screenHeight = screenHeight;
+    return bar.Initialize(L"", shaders->postProcessShader, false, 0.0f, false, colour, corners);
+  };
+  if (loadingTrack == nullptr && !make(loadingTrack, LoadingBarTrack(), kLoadingBarTrackColour)) return false;
+  return make(loadingFill, LoadingBarFill(progress), kLoadingBarFillColour);
+}
+
+void DemoGraphics::ShowLoadingFrame(float progress) {
   ID3D11DeviceContext* context = graphicsDevice->context;
+  RestoreScreenTarget();
   context->ClearRenderTargetView(graphicsDevice->backBufferView, kClearBlack);
   context->ClearDepthStencilView(graphicsDevice->depthStencilView, D3D11_CLEAR_DEPTH, 1.0f, 0);
   loadingSprite->Render(0);
+  // Without the bar (no memory for it) the picture alone still shows.
+  if (MakeLoadingBar(progress)) {
+    loadingTrack->Render(0);
+    if (progress > 0.0f) loadingFill->Render(0);
+  }
   Present();
 }
 
@@ -307,6 +359,8 @@ void DemoGraphics::Shutdown() {
   ShutdownScenes();
   for (Sprite* DemoGraphics::*member : kSpriteReleaseOrder) ShutdownAndDelete(this->*member);
   for (int i = kRenderTextureCount - 1; i >= 0; --i) ShutdownAndDelete(this->*kRenderTextureMembers[i]);
+  ShutdownAndDelete(loadingFill);
+  ShutdownAndDelete(loadingTrack);
   ShutdownAndDelete(loadingSprite);
   ShutdownAndDelete(shaders);
   ShutdownAndDelete(textureCache);

@@ -40,6 +40,10 @@ class DemoGraphics {
   // with a 64-pass blurred quarter-size copy blended over it.
   void BlurComposite();
 
+  // Presents the loading picture with the progress bar at `progress` (0..1);
+  // Initialize calls it while it loads.
+  void ShowLoadingFrame(float progress);
+
   // The last moment of the show that is still a frame.
   static constexpr std::int64_t kShowEndMs = kShowLastFrameMs;
 
@@ -68,6 +72,8 @@ class DemoGraphics {
   TextureCache* textureCache = nullptr;
   ShaderSet* shaders = nullptr;
   Sprite* loadingSprite = nullptr;
+  Sprite* loadingTrack = nullptr;  // the progress bar, while loading
+  Sprite* loadingFill = nullptr;
   RenderTexture* sceneTexture = nullptr;
   RenderTexture* sceneTexture2 = nullptr;
   RenderTexture* halfTexture1 = nullptr;
@@ -107,7 +113,7 @@ class DemoGraphics {
   bool CreateRenderTextures();
   bool CreateShowSprites();
   Sprite* CreateSprite(Sprite*& member, const SpriteSpec& spec);
-  void ShowLoadingFrame();
+  bool MakeLoadingBar(float progress);
   void Present();
   // Back buffer, full viewport and the shared depth view, after drawing into
   // render textures.

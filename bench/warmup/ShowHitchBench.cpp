@@ -4,9 +4,9 @@
 // frame to finish, and prints per section the median frame, the longest one
 // (and when it was) and their ratio. A software GL compiles a new shader
 // variant inside the draw that first needs it, so a ratio far above 1 at one
-// frame is a compile the warm-up missed. Mesa's disk cache is switched off
-// here (before the first GL call) so that every run compiles, as the first run
-// on a machine does.
+// frame is a compile the warm-up missed. Mesa's shader cache and the
+// program's own cache point at fresh empty folders here (before the first GL
+// call) so that every run compiles, as the first run on a machine does.
 //
 //   warmup_hitch_bench [--size W H] [--fps N] [--from MS] [--to MS]
 //
@@ -82,7 +82,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "warmup_hitch_bench: bad size, rate or range\n");
     return 2;
   }
-  setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+  char folder[] = "/tmp/tessary-hitch-XXXXXX";
+  if (!mkdtemp(folder)) {
+    std::fprintf(stderr, "warmup_hitch_bench: no temporary folder\n");
+    return 1;
+  }
+  // Mesa does not make the folder of its cache: without it the cache is off.
+  std::filesystem::create_directories(std::string(folder) + "/mesa");
+  setenv("MESA_SHADER_CACHE_DIR", (std::string(folder) + "/mesa").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (std::string(folder) + "/xdg").c_str(), 1);
+  unsetenv("MESA_SHADER_CACHE_DISABLE");
   std::filesystem::current_path(TESSARY_SOURCE_DIR);
 
   platform::SetVirtualClockMicroseconds(0);
@@ -101,16 +110,7 @@ int main(int argc, char** argv) {
     demo.Shutdown();
     return 1;
   }
-  const d3d11::WarmUpState& warm = d3d11::D3D11Device::From(demo.graphicsDevice->device)->WarmUpStats();
-  const double warmMs = warm.totalMs;
-  const unsigned warmDraws = warm.draws;
-  std::string warmLines;
-  for (const d3d11::WarmPipeline& p : warm.pipelines) {
-    char line[256];
-    std::snprintf(line, sizeof line, "  warmed %s/%s: %zu texture assignments, %.0f ms\n",
-                  p.vertex->code.entryPoint.c_str(), p.pixel->code.entryPoint.c_str(), p.warmed.size(), p.spentMs);
-    warmLines += line;
-  }
+  const d3d11::WarmUpStats warm = d3d11::D3D11Device::From(demo.graphicsDevice->device)->Warm().Stats();
   timer.Initialize();  // the music starts: elapsed 0
 
   std::vector<Frame> frames;
@@ -127,11 +127,12 @@ int main(int argc, char** argv) {
   demo.Shutdown();
   headless.Destroy();
   platform::DisableVirtualClock();
+  std::filesystem::remove_all(folder);
 
-  std::printf("warmup_hitch_bench: %dx%d, %d frames/s of show time, shader cache off\n", width, height, fps);
-  std::printf("loading (DemoGraphics::Initialize, wall clock): %.0f ms, of it warm-up %.0f ms in %u draws\n",
-              loadingMs, warmMs, warmDraws);
-  std::printf("%s", warmLines.c_str());
+  std::printf("warmup_hitch_bench: %dx%d, %d frames/s of show time, shader caches empty\n", width, height, fps);
+  std::printf("loading (DemoGraphics::Initialize, wall clock): %.0f ms; warm-up: %d variants named, %d drawn, "
+              "%d missing, %d workers, %.0f ms waiting for them, %.0f ms drawing\n",
+              loadingMs, warm.expected, warm.warmed, warm.missing, warm.workers, warm.waitMs, warm.drawMs);
   std::printf("%-10s %7s %10s %10s %10s %7s\n", "span", "frames", "median ms", "max ms", "at ms", "ratio");
   double worst = 0.0;
   for (const Span& span : kSpans) {

@@ -16,4 +16,6 @@ int rand() {
 
 void srand(unsigned int seed) { gState = seed; }
 
+unsigned int RandState() { return gState; }
+
 }  // namespace crt

@@ -10,5 +10,7 @@ constexpr int kRandMax = 32767;
 // state = state * 214013 + 2531011; result (state >> 16) & 0x7FFF.
 int rand();
 void srand(unsigned int seed);
+// The sequence's state: srand(RandState()) later goes on exactly from here.
+unsigned int RandState();
 
 }  // namespace crt

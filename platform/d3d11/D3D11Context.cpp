@@ -189,8 +189,6 @@ void ID3D11DeviceContext::IASetInputLayout(ID3D11InputLayout* layout) {
   D3D11DeviceContext& c = Self(this);
   auto* l = layout ? d3d11::D3D11InputLayout::From(layout) : nullptr;
   if (c.inputLayout_ == l) return;
-  // A layout bound to draw with: its wrapper is complete.
-  c.device_->EndWarmUpNotes();
   Hold(c.inputLayout_, l);
   c.dirty_ |= D3D11DeviceContext::kDirtyInput | D3D11DeviceContext::kDirtyIndexBuffer;
 }

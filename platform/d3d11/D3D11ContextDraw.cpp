@@ -194,6 +194,7 @@ bool D3D11DeviceContext::Prepare() {
     if (dirty & (kDirtyConstants << stage)) ApplyConstants(stage);
     if (dirty & (kDirtyResources << stage)) ApplyResources(stage);
   }
+  if (device_->RecordingDraws()) device_->NoteDraw(*this);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/d3d11/D3D11Shader.h"
 #include "platform/d3d11/D3D11State.h"
 #include "platform/d3d11/D3D11Texture.h"
+#include "platform/d3d11/ProgramCache.h"
 
 namespace d3d11 {
 namespace {
@@ -62,8 +63,8 @@ bool D3D11Device::Setup() {
     return false;
   }
 
-  // 4 x 4 with mips, as a loaded picture is to the shader compiler (see the
-  // warm-up above), all zero.
+  // 4 x 4 with mips, as a loaded picture is to the shader compiler (a null
+  // view then draws with the same compiled code as a picture), all zero.
   const std::uint8_t zeros[4] = {};
   glCreateTextures(GL_TEXTURE_2D, 1, &zero2D_);
   glTextureStorage2D(zero2D_, 3, GL_RGBA8, 4, 4);
@@ -78,12 +79,12 @@ bool D3D11Device::Setup() {
   D3D11SamplerState::Translate(DefaultSamplerDesc(), defaultSampler_);
   glCreateVertexArrays(1, &emptyVertexArray_);
 
-  // Zeros that a vertex slot without a buffer reads (stride 0), and that the
-  // warm-up binds as every constant buffer (up to the 64 KiB limit).
+  // Zeros that a vertex slot without a buffer reads (stride 0).
   std::vector<std::uint8_t> zeroVertices(65536, 0);
   glCreateBuffers(1, &zeroVertices_);
   glNamedBufferStorage(zeroVertices_, GLsizeiptr(zeroVertices.size()), zeroVertices.data(), 0);
 
+  warm_ = std::make_unique<WarmUp>(*this);
   context_ = new D3D11DeviceContext(this);
   // The context starts released: D3D11CreateDevice hands it out with Revive.
   context_->Release();
@@ -95,13 +96,14 @@ D3D11Device::~D3D11Device() {
   delete context_;
   for (const PipelineEntry& e : pipelines_) glDeleteProgramPipelines(1, &e.pipeline);
   for (const FramebufferEntry& e : framebuffers_) glDeleteFramebuffers(1, &e.framebuffer);
-  ReleaseWarmUp();
+  warm_.reset();
   glDeleteBuffers(1, &zeroVertices_);
   glDeleteTextures(1, &zero2D_);
   glDeleteTextures(1, &zeroCube_);
   glDeleteSamplers(1, &defaultSampler_);
   glDeleteVertexArrays(1, &emptyVertexArray_);
   ring_.reset();
+  programs_.reset();
   if (current_ == this) current_ = nullptr;
   gl_.reset();
 }
@@ -113,6 +115,11 @@ void D3D11Device::OnFinalRelease() {
 
 void D3D11Device::ReleaseChildRef() {
   if (--childRefs_ == 0 && publicReleased_) delete this;
+}
+
+ProgramCache& D3D11Device::Programs() {
+  if (!programs_) programs_ = std::make_unique<ProgramCache>(ProgramCache::DefaultFolder());
+  return *programs_;
 }
 
 void D3D11Device::MakeCurrentSlow() {

@@ -7,27 +7,7 @@
 // reference, as Direct3D does; the device, its caches and the GL context go
 // when its own count and the private references are all gone.
 //
-// Warm-up: shader stages are compiled and linked (separable programs) when
-// they are created. A program pipeline per vertex/geometry/pixel combination
-// is made at its first draw, and a software GL then also compiles a variant of
-// it for every new combination of blend, depth-stencil, target format and, per
-// sampled texture, sampler state, format, cube or 2D, power-of-two sides and
-// mip levels (llvmpipe: up to half a second each on a cold shader cache). So
-// the device warms while the program loads: CreateInputLayout, which a wrapper
-// calls right after creating its shaders, notes the pipeline of that vertex
-// shader with the geometry and pixel shaders created after it, and the
-// samplers created next are taken as the wrapper's own, in slot order. Every
-// kind of texture a shader-resource view shows (format, cube, power-of-two
-// sides, mips) gets a tiny stand-in of the same kind. Pending pipelines and
-// kinds are warmed when the next vertex shader or view is created: one small
-// off-screen draw per texture assignment (every slot the kind a loaded picture
-// has, then each slot in turn every other kind), RGBA32F and RGBA8 targets,
-// and the usual blend/depth pairings (opaque with depth writes or none,
-// blended with read-only depth or none), within a time budget per pipeline.
-// The zero textures for null views are of the loaded pictures' kind (RGBA8,
-// power-of-two, mipped), so that a material without a texture draws with the
-// same variant as one with. Combinations beyond that compile at their first
-// draw; Mesa keeps compiled variants on disk, so later runs find them.
+// Warm-up: see D3D11WarmUp.h.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -47,6 +27,7 @@ namespace d3d11 {
 
 class D3D11Buffer;
 class D3D11DeviceContext;
+class ProgramCache;
 class D3D11RenderTargetView;
 class D3D11DepthStencilView;
 class D3D11BlendState;
@@ -74,6 +55,8 @@ class D3D11Device final : public ID3D11Device {
   GlState& State() { return state_; }
   UploadRing& Ring() { return *ring_; }
   D3D11DeviceContext& Context() { return *context_; }
+  // Linked programs kept between runs (made at the first shader).
+  ProgramCache& Programs();
   std::uint64_t NextId() { return ++nextId_; }
 
   // Zero textures bound for null views (Direct3D reads 0 where GL would read
@@ -107,28 +90,10 @@ class D3D11Device final : public ID3D11Device {
   void AddChildRef() { ++childRefs_; }
   void ReleaseChildRef();
 
-  // The warm-up bookkeeping (see above).
-  void NoteShaderCreated(const ShaderStage* stage);
-  void ForgetShaderNote(const ShaderStage* stage);
-  void WarmUp(const shadercode::ShaderCode& vertexCode, D3D11InputLayout* layout,
-              const std::vector<std::uint32_t>& strides);
-  void NoteState(D3D11BlendState* blend);
-  void NoteState(D3D11DepthStencilState* depth);
-  void NoteSampler(const D3D11SamplerState* sampler);
-  void ForgetState(const void* state);
-  void NoteTextureView(const D3D11ShaderResourceView& view);
-  // The warm-up waits, on a device with a swap chain, for its first Present,
-  // so that a loading picture is on screen before the slow part.
-  void NoteSwapChain() { warm_.holding = true; }
-  void NotePresent() { warm_.holding = false; }
-  // Samplers made from now on belong to no pipeline; warms what is pending.
-  void EndWarmUpNotes() {
-    warm_.collecting = false;
-    FlushWarmUp();
-  }
-  void ForgetLayout(const D3D11InputLayout* layout);
-  // Time the warm-up has spent and its draws, for benchmarks and tests.
-  const WarmUpState& WarmUpStats() const { return warm_; }
+  // The warm-up (D3D11WarmUp.h).
+  WarmUp& Warm() { return *warm_; }
+  bool RecordingDraws() const { return warm_->Recording(); }
+  void NoteDraw(const D3D11DeviceContext& context) { warm_->NoteDraw(context); }
 
  private:
   D3D11Device();
@@ -143,6 +108,7 @@ class D3D11Device final : public ID3D11Device {
   std::unique_ptr<dxgi::GlContext> gl_;
   GlState state_;
   std::unique_ptr<UploadRing> ring_;
+  std::unique_ptr<ProgramCache> programs_;
   D3D11DeviceContext* context_ = nullptr;
   std::uint64_t nextId_ = 0;
   std::uint32_t childRefs_ = 0;
@@ -166,16 +132,7 @@ class D3D11Device final : public ID3D11Device {
   };
   std::vector<FramebufferEntry> framebuffers_;
 
-  // Warm-up notes: the last vertex shader created and the stages after it.
-  const ShaderStage* lastVertex_ = nullptr;
-  const ShaderStage* lastGeometry_ = nullptr;
-  const ShaderStage* lastPixel_ = nullptr;
-  std::vector<D3D11BlendState*> blendStates_;
-  std::vector<D3D11DepthStencilState*> depthStates_;
-  WarmUpState warm_;
-  void FlushWarmUp();
-  void WarmPipelineNow(WarmPipeline& p);
-  void ReleaseWarmUp();
+  std::unique_ptr<WarmUp> warm_;
   GLuint zeroVertices_ = 0;
 };
 

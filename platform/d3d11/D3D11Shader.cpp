@@ -6,6 +6,7 @@
 #include "platform/d3d11/D3D11Device.h"
 #include "platform/d3d11/D3D11Formats.h"
 #include "platform/d3d11/D3D11Log.h"
+#include "platform/d3d11/ProgramCache.h"
 
 namespace d3d11 {
 namespace {
@@ -67,18 +68,13 @@ HRESULT BuildShaderStage(D3D11Device* device, shadercode::Stage stage, const voi
                   code.entryPoint.c_str(), i, s.textureSlot, s.samplerSlot, s.unit);
   }
   device->MakeCurrent();
-  const char* source = code.glsl.c_str();
-  GLuint program = glCreateShaderProgramv(GlStage(stage), 1, &source);
-  GLint linked = 0;
-  if (program) glGetProgramiv(program, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    char log[2048] = {};
-    if (program) glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    if (program) glDeleteProgram(program);
+  std::string log;
+  const GLuint program = device->Programs().Build(GlStage(stage), code.glsl, &log);
+  if (!program)
     return Fail(E_INVALIDARG, call, "%s (%s) does not compile as GLSL: %s", code.entryPoint.c_str(),
-                code.sourceName.c_str(), log);
-  }
+                code.sourceName.c_str(), log.c_str());
   out->program = program;
+  out->sourceHash = Fnv64(code.glsl.data(), code.glsl.size(), std::uint64_t(stage) + 1);
   out->id = device->NextId();
   return S_OK;
 }
@@ -86,14 +82,14 @@ HRESULT BuildShaderStage(D3D11Device* device, shadercode::Stage stage, const voi
 template <class Interface>
 D3D11Shader<Interface>::D3D11Shader(D3D11Device* device, ShaderStage&& s)
     : Interface(InterfacesOf<Interface>(), device), stage(std::move(s)) {
-  device->NoteShaderCreated(&stage);
+  device->Warm().NoteStage(stage);
 }
 
 template <class Interface>
 D3D11Shader<Interface>::~D3D11Shader() {
   D3D11Device* device = this->device_;
   device->MakeCurrent();
-  device->ForgetShaderNote(&stage);
+  device->Warm().ForgetStage(stage);
   device->ForgetShader(stage.id);
   glDeleteProgram(stage.program);
 }
@@ -108,8 +104,20 @@ D3D11InputLayout::D3D11InputLayout(D3D11Device* device) : ID3D11InputLayout(kLay
 
 D3D11InputLayout::~D3D11InputLayout() {
   device_->MakeCurrent();
-  device_->ForgetLayout(this);
   device_->DeleteVertexArray(vertexArray);
+}
+
+void ApplyVertexFormat(GLuint vao, const VertexFormat& format) {
+  for (const VertexFormat::Attribute& a : format.attributes) {
+    glEnableVertexArrayAttrib(vao, a.location);
+    if (a.integer)
+      glVertexArrayAttribIFormat(vao, a.location, a.components, a.type, a.offset);
+    else
+      glVertexArrayAttribFormat(vao, a.location, a.components, a.type, a.normalized, a.offset);
+    glVertexArrayAttribBinding(vao, a.location, a.slot);
+  }
+  for (GLuint slot = 0; slot < 32; ++slot)
+    if (format.divisors[slot]) glVertexArrayBindingDivisor(vao, slot, format.divisors[slot]);
 }
 
 HRESULT D3D11InputLayout::Create(D3D11Device* device, const D3D11_INPUT_ELEMENT_DESC* elements, UINT count,
@@ -166,27 +174,30 @@ HRESULT D3D11InputLayout::Create(D3D11Device* device, const D3D11_INPUT_ELEMENT_
       return Fail(E_INVALIDARG, call, "%s reads %s%u, which the layout does not give", code.entryPoint.c_str(),
                   input.semanticName.c_str(), input.semanticIndex);
     }
-    const GLuint location = GLuint(input.location);
     const UINT slot = match->desc->InputSlot;
-    glEnableVertexArrayAttrib(vao, location);
-    if (match->format->integer)
-      glVertexArrayAttribIFormat(vao, location, match->format->components, match->format->attribType, match->offset);
-    else
-      glVertexArrayAttribFormat(vao, location, match->format->components, match->format->attribType,
-                                match->format->normalized ? GL_TRUE : GL_FALSE, match->offset);
-    glVertexArrayAttribBinding(vao, location, slot);
+    const VertexFormat::Attribute a{GLuint(input.location), slot, match->format->components,
+                                        match->format->attribType, GLboolean(match->format->normalized),
+                                        GLboolean(match->format->integer), match->offset};
+    layout->format.attributes.push_back(a);
     layout->slotMask |= 1u << slot;
   }
-  std::vector<std::uint32_t> strides(32, 0);
+  VertexFormat& format = layout->format;
+  format.strides.assign(32, 0);
   for (UINT slot = 0; slot < 32; ++slot) {
-    strides[slot] = slotEnd[slot];
-    if (slotClass[slot] == D3D11_INPUT_PER_INSTANCE_DATA) {
-      // Step rate 0 with per-instance data: every instance reads element 0.
-      const GLuint divisor = slotRate[slot] ? slotRate[slot] : 0x7fffffffu;
-      glVertexArrayBindingDivisor(vao, slot, divisor);
-    }
+    format.strides[slot] = slotEnd[slot];
+    // Step rate 0 with per-instance data: every instance reads element 0.
+    if (slotClass[slot] == D3D11_INPUT_PER_INSTANCE_DATA)
+      format.divisors[slot] = slotRate[slot] ? slotRate[slot] : 0x7fffffffu;
   }
-  device->WarmUp(code, layout, strides);
+  ApplyVertexFormat(vao, format);
+  std::uint64_t hash = Fnv64(format.divisors, sizeof format.divisors);
+  for (const VertexFormat::Attribute& a : format.attributes) {
+    const std::uint32_t fields[7] = {a.location, a.slot, std::uint32_t(a.components), a.type, a.normalized,
+                                     a.integer, a.offset};
+    hash = Fnv64(fields, sizeof fields, hash);
+  }
+  layout->formatHash = hash;
+  device->Warm().NoteLayout(*layout);
   *out = layout;
   return S_OK;
 }

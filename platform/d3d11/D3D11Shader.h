@@ -19,6 +19,7 @@ struct ShaderStage {
   shadercode::ShaderCode code;
   GLuint program = 0;
   std::uint64_t id = 0;
+  std::uint64_t sourceHash = 0;  // of the stage and its GLSL: the same in every run
   std::uint32_t usedConstantBuffers = 0;  // bit per slot
 };
 
@@ -42,6 +43,21 @@ using D3D11VertexShader = D3D11Shader<ID3D11VertexShader>;
 using D3D11GeometryShader = D3D11Shader<ID3D11GeometryShader>;
 using D3D11PixelShader = D3D11Shader<ID3D11PixelShader>;
 
+// A layout's attributes as its vertex array has them; the warm-up rebuilds
+// the same vertex arrays in other contexts from these.
+struct VertexFormat {
+  struct Attribute {
+    GLuint location, slot;
+    GLint components;
+    GLenum type;
+    GLboolean normalized, integer;
+    GLuint offset;
+  };
+  std::vector<Attribute> attributes;
+  GLuint divisors[32] = {};
+  std::vector<std::uint32_t> strides;  // per slot, of the elements given
+};
+
 // A vertex array object per layout: attribute formats, offsets and
 // per-instance divisors are fixed at creation; the vertex buffers are bound
 // into it at draws, with a shadow of what it holds.
@@ -57,6 +73,9 @@ class D3D11InputLayout final : public ID3D11InputLayout {
     GLsizei stride = -1;
   };
 
+  VertexFormat format;
+  std::uint64_t formatHash = 0;  // of the format: the same in every run
+
   GLuint vertexArray = 0;
   std::uint32_t slotMask = 0;     // input slots the layout reads
   Binding bindings[32];          // shadow of the VAO's vertex buffer bindings
@@ -66,5 +85,9 @@ class D3D11InputLayout final : public ID3D11InputLayout {
   explicit D3D11InputLayout(D3D11Device* device);
   ~D3D11InputLayout() override;
 };
+
+// Sets a vertex array's attribute formats, bindings and divisors (in
+// whichever context is current).
+void ApplyVertexFormat(GLuint vao, const VertexFormat& format);
 
 }  // namespace d3d11

@@ -169,7 +169,7 @@ HRESULT D3D11RasterizerState::Create(D3D11Device* device, const D3D11_RASTERIZER
 D3D11BlendState::D3D11BlendState(D3D11Device* device, const D3D11_BLEND_DESC& d)
     : ID3D11BlendState(kBlendInterfaces, device), desc(d) {}
 
-D3D11BlendState::~D3D11BlendState() { device_->ForgetState(this); }
+D3D11BlendState::~D3D11BlendState() = default;
 
 HRESULT D3D11BlendState::Create(D3D11Device* device, const D3D11_BLEND_DESC& d, D3D11BlendState** out) {
   const char* call = "CreateBlendState";
@@ -199,7 +199,6 @@ HRESULT D3D11BlendState::Create(D3D11Device* device, const D3D11_BLEND_DESC& d, 
   auto* s = new D3D11BlendState(device, d);
   std::copy(targets, targets + 8, s->targets);
   s->usesBlendFactor = factor;
-  device->NoteState(s);
   *out = s;
   return S_OK;
 }
@@ -209,7 +208,7 @@ HRESULT D3D11BlendState::Create(D3D11Device* device, const D3D11_BLEND_DESC& d, 
 D3D11DepthStencilState::D3D11DepthStencilState(D3D11Device* device, const D3D11_DEPTH_STENCIL_DESC& d)
     : ID3D11DepthStencilState(kDepthInterfaces, device), desc(d) {}
 
-D3D11DepthStencilState::~D3D11DepthStencilState() { device_->ForgetState(this); }
+D3D11DepthStencilState::~D3D11DepthStencilState() = default;
 
 HRESULT D3D11DepthStencilState::Create(D3D11Device* device, const D3D11_DEPTH_STENCIL_DESC& d,
                                        D3D11DepthStencilState** out) {
@@ -238,7 +237,6 @@ HRESULT D3D11DepthStencilState::Create(D3D11Device* device, const D3D11_DEPTH_ST
   s->faces[1] = faces[1];
   s->readMask = d.StencilReadMask;
   s->writeMask = d.StencilWriteMask;
-  device->NoteState(s);
   *out = s;
   return S_OK;
 }
@@ -284,7 +282,6 @@ D3D11SamplerState::D3D11SamplerState(D3D11Device* device, const D3D11_SAMPLER_DE
 
 D3D11SamplerState::~D3D11SamplerState() {
   device_->MakeCurrent();
-  device_->ForgetState(this);
   device_->DeleteSampler(sampler);
 }
 
@@ -295,7 +292,6 @@ HRESULT D3D11SamplerState::Create(D3D11Device* device, const D3D11_SAMPLER_DESC&
   auto* s = new D3D11SamplerState(device, d);
   glCreateSamplers(1, &s->sampler);
   Translate(d, s->sampler);
-  device->NoteSampler(s);
   *out = s;
   return S_OK;
 }

@@ -67,7 +67,6 @@ HRESULT D3D11SwapChain::Create(D3D11Device* device, const DXGI_SWAP_CHAIN_DESC& 
   glNamedFramebufferTexture(chain->readFramebuffer, GL_COLOR_ATTACHMENT0, texture->texture, 0);
   glNamedFramebufferReadBuffer(chain->readFramebuffer, GL_COLOR_ATTACHMENT0);
   if (!d.Windowed) chain->SetFullscreenState(TRUE, nullptr);
-  device->NoteSwapChain();
   *out = chain;
   return S_OK;
 }
@@ -86,7 +85,6 @@ HRESULT IDXGISwapChain::Present(UINT syncInterval, UINT flags) {
   if (flags & kPresentTest) return S_OK;
   d3d11::D3D11Device& device = *s.device;
   device.MakeCurrent();
-  device.NotePresent();
   if (device.Context().drawsSkipped) return S_OK;
   dxgi::GlContext& gl = device.Gl();
   int dw = 0, dh = 0;

@@ -189,7 +189,7 @@ HRESULT D3D11ShaderResourceView::Create(D3D11Device* device, D3D11Texture2D* t,
     glTextureView(v->name, target, t->texture, f->internalFormat, firstMip, mips, firstLayer, layers);
     v->ownsName_ = true;
   }
-  device->NoteTextureView(*v);
+  device->Warm().NoteView(*v);
   *out = v;
   return S_OK;
 }

@@ -1,63 +1,93 @@
-// What the warm-up knows (see D3D11Device.h): the pipelines to warm, the
-// samplers their wrappers made for them, and the kinds of texture that exist,
-// each with a small stand-in texture of its own.
+// The warm-up: the device draws, while the program loads, every draw variant
+// (DrawVariant.h) the program says it will draw, so that a software GL has
+// compiled their code before the first frame and no frame waits for a
+// compile. The program names the variants (ExpectDrawVariants, a table
+// recorded from a run of the show); each is handed to the worker contexts as
+// soon as its stages and layout exist, and FinishWarmUp waits for them and
+// then draws each once in the device's own context, which finds the workers'
+// code in Mesa's shader cache (see WarmUpWorkers.h).
+//
+// Recording (RecordDrawVariants) notes the variant of every draw made, which
+// is how the table is made and checked.
 #pragma once
 
-#include <epoxy/gl.h>
-
-#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
 #include <vector>
+
+#include "platform/d3d11/D3D11.h"
+#include "platform/d3d11/DrawVariant.h"
+#include "platform/d3d11/VariantReplay.h"
 
 namespace d3d11 {
 
-struct ShaderStage;
-class D3D11SamplerState;
-class D3D11InputLayout;
+class D3D11Device;
+class D3D11DeviceContext;
+class WarmUpWorkers;
 
-// What a software GL (llvmpipe) compiles into a shader variant about a bound
-// texture: its format, cube or 2D, whether each side is a power of two and
-// whether it has more than one mip level.
-struct WarmTextureKey {
-  GLenum internalFormat = 0;
-  bool cube = false;
-  bool potWidth = false, potHeight = false;
-  bool mipped = false;
-  bool operator==(const WarmTextureKey&) const = default;
+// The program's side.
+// False, with a message on standard error, when `table` does not read as
+// draw variants (nothing is warmed then).
+bool ExpectDrawVariants(ID3D11Device* device, const std::string& table);
+// Waits for the warm-up; `progress` (done, total) is called on this thread
+// now and then meanwhile.
+void FinishWarmUp(ID3D11Device* device, const std::function<void(int, int)>& progress);
+void RecordDrawVariants(ID3D11Device* device, bool on);
+// The distinct variants drawn while recording, in their first order.
+std::vector<DrawVariant> DrawnVariants(ID3D11Device* device);
+
+struct WarmUpStats {
+  int expected = 0;     // variants named
+  int warmed = 0;       // drawn in the device's context
+  int draws = 0;        // with the copies for render-target sides
+  int missing = 0;      // named, but a stage or layout never existed
+  int workers = 0;
+  double waitMs = 0.0;  // waiting for the workers in FinishWarmUp
+  double drawMs = 0.0;  // the device's own draws
 };
 
-struct WarmTextureKind {
-  WarmTextureKey key;
-  GLuint texture = 0;  // the stand-in (or the device's zero texture for kind 0 and 1)
-  bool owned = false;
-  bool floating = false;  // float texels (render textures)
-};
+class WarmUp {
+ public:
+  explicit WarmUp(D3D11Device& device);
+  ~WarmUp();
 
-struct WarmPipeline {
-  const ShaderStage* vertex = nullptr;
-  const ShaderStage* geometry = nullptr;
-  const ShaderStage* pixel = nullptr;
-  D3D11InputLayout* layout = nullptr;  // not referenced: it tells its destruction
-  std::uint32_t slotMask = 0;
-  std::vector<std::uint32_t> strides;
-  // Samplers created after the layout and before the next vertex shader: the
-  // wrapper's own, in slot order.
-  std::vector<const D3D11SamplerState*> samplers;
-  // Texture kinds per texture slot already drawn with (one assignment each).
-  std::vector<std::vector<std::uint8_t>> warmed;
-  double spentMs = 0.0;
-};
+  void Expect(std::vector<DrawVariant> variants);
+  void NoteStage(const ShaderStage& stage);
+  void ForgetStage(const ShaderStage& stage);
+  // A layout's formats stay known after it goes: the replay makes vertex
+  // arrays of its own.
+  void NoteLayout(const D3D11InputLayout& layout);
+  // Views of render targets tell the sides the screen gave them.
+  void NoteView(const D3D11ShaderResourceView& view);
+  void Finish(const std::function<void(int, int)>& progress);
 
-struct WarmUpState {
-  std::vector<WarmPipeline> pipelines;
-  std::vector<WarmTextureKind> kinds;
-  bool collecting = false;  // samplers go to the last pipeline
-  bool pending = false;     // something new to warm
-  bool holding = false;     // until the first Present
-  GLuint targets[2] = {0, 0};
-  GLuint depth = 0;
-  GLuint framebuffers[2] = {0, 0};
-  double totalMs = 0.0;  // time spent warming, all told
-  std::uint32_t draws = 0;
+  bool Recording() const { return recording_; }
+  void SetRecording(bool on) { recording_ = on; }
+  void NoteDraw(const D3D11DeviceContext& context);
+  const std::vector<DrawVariant>& Drawn() const { return drawn_; }
+  // Whether FinishWarmUp drew `v` in the device's context.
+  bool Warmed(const DrawVariant& v) const { return warmedText_.count(v.ToText()) != 0; }
+  const WarmUpStats& Stats() const { return stats_; }
+
+ private:
+  bool Ready(const DrawVariant& v) const;
+  void Dispatch();
+
+  D3D11Device& device_;
+  ReplayCatalog catalog_;  // with the device's programs
+  struct Pending {
+    DrawVariant variant;
+    bool submitted = false;
+  };
+  std::vector<Pending> pending_;
+  std::vector<VariantTexture> targets_;  // kinds of the render targets that exist
+  std::unique_ptr<WarmUpWorkers> workers_;
+  bool recording_ = false;
+  std::set<std::string> drawnText_, warmedText_;
+  std::vector<DrawVariant> drawn_;
+  WarmUpStats stats_;
 };
 
 }  // namespace d3d11

@@ -116,26 +116,4 @@ TEST_F(PostProcessFixture, EveryLookHasItsOwnBuildAndOtherModesThePlainOne) {
   for (std::int32_t mode : {0, 1, 5, 12, 14, 17, -1, 1000}) EXPECT_EQ(shader.PixelShaderFor(mode), shader.pixelShader);
 }
 
-// Every build is warmed while the program loads, with the wrapper's sampler
-// and the render textures' kind, so no look compiles at its first draw.
-TEST_F(PostProcessFixture, EveryBuildIsWarmedWithTheWrappersSampler) {
-  Texture(6, 5);  // a render texture's view: the warm-up runs now
-  const d3d11::WarmUpState& warm = d3d11::D3D11Device::From(device)->WarmUpStats();
-  std::vector<ID3D11PixelShader*> builds = {shader.pixelShader};
-  for (const PixelVariant& look : shader.looks) builds.push_back(look.shader);
-  for (ID3D11PixelShader* build : builds) {
-    const d3d11::ShaderStage* stage = &d3d11::D3D11PixelShader::From(build)->stage;
-    const d3d11::WarmPipeline* found = nullptr;
-    for (const d3d11::WarmPipeline& p : warm.pipelines) found = p.pixel == stage ? &p : found;
-    ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->vertex, &d3d11::D3D11VertexShader::From(shader.vertexShader)->stage);
-    ASSERT_EQ(found->samplers.size(), 1u);
-    EXPECT_EQ(found->samplers[0], d3d11::D3D11SamplerState::From(shader.samplerState));
-    // Kind 2 is the float render texture, after the two zero textures.
-    const bool floatWarmed = std::find(found->warmed.begin(), found->warmed.end(),
-                                       std::vector<std::uint8_t>{2}) != found->warmed.end();
-    EXPECT_TRUE(floatWarmed);
-  }
-}
-
 }  // namespace
