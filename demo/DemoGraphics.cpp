@@ -7,6 +7,7 @@
 #include "app/Timer.h"
 #include "demo/RenderTextureSizes.h"
 #include "demo/SpriteTable.h"
+#include "demo/StartupFailure.h"
 #include "demo/Timeline.h"
 #include "fx/Sprite.h"
 #include "gfx/CpuBlurPasses.h"
@@ -107,41 +108,44 @@ bool DemoGraphics::Initialize(int width, int height, bool vsync, bool fullscreen
   window = windowHandle;
   timer = showTimer;
   keys = keyState;
+  const StartupFailure failure(window);
 
   graphicsDevice = new (std::nothrow) GraphicsDevice();
-  if (graphicsDevice == nullptr) return false;
+  if (graphicsDevice == nullptr) return failure.Report(L"Out of memory for the graphics device");
   if (!graphicsDevice->Initialize(vsync, width, height, fullscreen, window, 10000.0f, 1.0f)) {
     MessageBoxW(window, L"Could not initialize Direct3D", L"Error", MB_OK);
     return false;
   }
 
   renderStates = new (std::nothrow) RenderStateManager();
-  if (renderStates == nullptr) return false;
+  if (renderStates == nullptr) return failure.Report(L"Out of memory for the render states");
   if (!renderStates->Initialize(graphicsDevice->device, graphicsDevice->context)) {
     MessageBoxW(window, L"Could not initialize RenderStateManager", L"Error", MB_OK);
     return false;
   }
 
   textureCache = new (std::nothrow) TextureCache();
-  if (textureCache == nullptr) return false;
+  if (textureCache == nullptr) return failure.Report(L"Out of memory for the texture cache");
   textureCache->device = graphicsDevice->device;
 
   shaders = new (std::nothrow) ShaderSet();
-  if (shaders == nullptr) return false;
-  if (!shaders->Initialize(window, graphicsDevice->device, graphicsDevice->context, timer)) return false;
+  if (shaders == nullptr) return failure.Report(L"Out of memory for the shaders");
+  if (!shaders->Initialize(window, graphicsDevice->device, graphicsDevice->context, timer))
+    return failure.Report(L"Could not create the shaders");
 
   // The loading picture goes on screen before the slow steps.
-  if (CreateSprite(loadingSprite, LoadingSpriteSpec()) == nullptr) return false;
+  if (CreateSprite(loadingSprite, LoadingSpriteSpec()) == nullptr)
+    return failure.Report(L"Could not create the loading sprite");
   ShowLoadingFrame();
 
-  if (!CreateRenderTextures()) return false;
-  if (!CreateShowSprites()) return false;
+  if (!CreateRenderTextures()) return failure.Report(L"Could not create the render textures");
+  if (!CreateShowSprites()) return failure.Report(L"Could not create the show's sprites");
 
   // The particle systems draw their starting state from this sequence; the
   // curve tracers then restart it from a fixed seed.
   crt::srand(static_cast<unsigned int>(crt::time(nullptr)));
 
-  if (!LoadScenes()) return false;
+  if (!LoadScenes()) return failure.Report(L"Could not load the scenes");
   return InitializeEffects();
 }
 
