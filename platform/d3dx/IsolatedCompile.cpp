@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <new>
 
@@ -277,8 +278,15 @@ class CompileServer {
 }  // namespace
 
 CompileOutcome CompileIsolated(const CompileRequest& request, CompileFunction compile) {
-  static CompileServer server;
-  return server.Compile(request, compile);
+  // One server per compile function: a server runs the function it was forked with.
+  static std::mutex mutex;
+  static std::map<CompileFunction, CompileServer> servers;
+  CompileServer* server = nullptr;
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    server = &servers[compile];
+  }
+  return server->Compile(request, compile);
 }
 
 }  // namespace d3dx

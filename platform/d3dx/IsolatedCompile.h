@@ -47,8 +47,8 @@ constexpr int kCompilerCpuSeconds = 20;
 // Runs `compile` on `request` in the compile server and returns its outcome;
 // when the server does not deliver one, an E_FAIL outcome whose errors read
 // "<fileName>: error: compiler ran out of memory" (or "... out of time",
-// "... crashed (Segmentation fault)"). `compile` must be the same function on
-// every call. Safe to call from several threads (compiles queue).
+// "... crashed (Segmentation fault)"). Each compile function has a server of
+// its own. Safe to call from several threads (compiles queue).
 CompileOutcome CompileIsolated(const CompileRequest& request, CompileFunction compile);
 
 }  // namespace d3dx

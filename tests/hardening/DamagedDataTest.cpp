@@ -134,7 +134,13 @@ class DamagedData : public testing::Test {
 
 // Bounds for a start-up that fails (or a one-frame run): generous for a
 // loaded machine and the sanitizer build, far below a hang or a blow-up.
+// (A compiler that crashes is not a case here: which input crashes it
+// depends on the build. IsolatedCompileTest covers that path.)
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kMaxSeconds = 240;
+#else
 constexpr double kMaxSeconds = 60;
+#endif
 constexpr long kMaxPeakKiB = 2L << 20;  // 2 GiB
 
 TEST_F(DamagedData, EachFaultEndsWithItsReasonQuicklyAndInBoundedMemory) {
@@ -174,14 +180,6 @@ TEST_F(DamagedData, EachFaultEndsWithItsReasonQuicklyAndInBoundedMemory) {
          WriteText((data / "line_PS.hlsl"), text + "float4 Line_PS() : SV_TARGET { return A40; }");
        },
        1, "data\\line_PS.hlsl: error: preprocessor output over 16 MiB", {}},
-      {"a shader that crashes the compiler",
-       [](const fs::path& data) {
-         // A pixel shader's body where a geometry shader belongs.
-         WriteText((data / "billboard_GS.hlsl"),
-                   "struct P { float4 position : SV_POSITION; };\n"
-                   "float4 Billboard_GS(P input) : SV_TARGET { float4 c = input.position; c.x += 1; return c; }\n");
-       },
-       1, "data\\billboard_GS.hlsl: error: compiler crashed (Segmentation fault)", {}},
       {"a picture that is a directory (the sprite goes untextured)",
        [](const fs::path& data) { fs::remove((data / "milkyred.jpg")), fs::create_directory((data / "milkyred.jpg")); }, 0,
        "data\\milkyred.jpg: not a regular file", {}},
