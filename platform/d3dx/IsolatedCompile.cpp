@@ -258,12 +258,23 @@ class CompileServer {
     return true;
   }
 
-  // Ends the server (it leaves when its socket closes) and says how it ended.
+  // Ends the server and says how it ended. A server that is still there is
+  // killed: its socket alone may not end it, since servers forked later
+  // hold copies of it.
   std::string Stop() {
     if (fd_ < 0) return "compiler ended without a result";
     ::close(fd_);
     fd_ = -1;
     int status = 0;
+    // A server that broke the connection by dying is gone within moments.
+    for (int i = 0; i < 200; ++i) {
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return DeathReason(status);
+      }
+      ::usleep(10000);
+    }
+    ::kill(pid_, SIGKILL);
     while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
     pid_ = -1;
