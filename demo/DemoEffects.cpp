@@ -4,9 +4,11 @@
 // release live in EffectResources; DemoGraphics keeps the objects in members
 // of its own, which the sections address by name.
 #include "demo/DemoGraphics.h"
+#include "demo/StartupFailure.h"
 #include "fx/EffectResources.h"
 #include "gfx/GraphicsDevice.h"
 #include "gfx/ShaderSet.h"
+#include "scene/PolyMesh.h"
 
 namespace {
 
@@ -37,9 +39,28 @@ void Scatter(const EffectResources& effects, DemoGraphics& demo) {
   demo.boxLines = effects.boxLines;
 }
 
+// The set-up stops at the first failure and keeps what it made: the step that
+// failed is the one after the last object made (or that object's own
+// initialisation, which is what can fail in practice).
+std::wstring FailedStep(const EffectResources& e) {
+  if (e.mengerMesh == nullptr || e.meshLoader == nullptr) return L"Out of memory for the Menger mesh";
+  if (e.mengerSwarm == nullptr) return L"Could not load the Menger mesh";
+  if (e.boxParticles == nullptr) {
+    if (e.mengerMesh->faceCount == 0) return L"menger mesh has no faces";
+    return L"Could not create the Menger swarm";
+  }
+  if (e.beeParticles == nullptr) return L"Could not create the box particles";
+  if (e.tracer9 == nullptr) return L"Could not create the bee particles";
+  if (e.tracer10 == nullptr) return L"Could not create curve tracer 9";
+  if (e.tracer11 == nullptr) return L"Could not create curve tracer 10";
+  if (e.boxLines == nullptr) return L"Could not create curve tracer 11";
+  return L"Could not create the box outline";
+}
+
 }  // namespace
 
 bool DemoGraphics::InitializeEffects() {
+  const StartupFailure failure(window);
   EffectWiring wiring;
   wiring.window = window;
   wiring.timer = timer;
@@ -56,7 +77,7 @@ bool DemoGraphics::InitializeEffects() {
   const bool created = effects.Initialize(wiring);
   // Whatever exists after a failure stays for the teardown.
   Scatter(effects, *this);
-  return created;
+  return created || failure.Report(FailedStep(effects));
 }
 
 void DemoGraphics::ShutdownEffects() {

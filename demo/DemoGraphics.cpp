@@ -9,6 +9,7 @@
 #include "demo/RenderTextureSizes.h"
 #include "demo/ShowDrawVariants.h"
 #include "demo/SpriteTable.h"
+#include "demo/StartupFailure.h"
 #include "demo/Timeline.h"
 #include "fx/Sprite.h"
 #include "gfx/CpuBlurPasses.h"
@@ -110,9 +111,10 @@ bool DemoGraphics::Initialize(int width, int height, bool vsync, bool fullscreen
   window = windowHandle;
   timer = showTimer;
   keys = keyState;
+  const StartupFailure failure(window);
 
   graphicsDevice = new (std::nothrow) GraphicsDevice();
-  if (graphicsDevice == nullptr) return false;
+  if (graphicsDevice == nullptr) return failure.Report(L"Out of memory for the graphics device");
   if (!graphicsDevice->Initialize(vsync, width, height, fullscreen, window, 10000.0f, 1.0f)) {
     MessageBoxW(window, L"Could not initialize Direct3D", L"Error", MB_OK);
     return false;
@@ -122,26 +124,28 @@ bool DemoGraphics::Initialize(int width, int height, bool vsync, bool fullscreen
   d3d11::ExpectDrawVariants(graphicsDevice->device, ShowDrawVariants());
 
   renderStates = new (std::nothrow) RenderStateManager();
-  if (renderStates == nullptr) return false;
+  if (renderStates == nullptr) return failure.Report(L"Out of memory for the render states");
   if (!renderStates->Initialize(graphicsDevice->device, graphicsDevice->context)) {
     MessageBoxW(window, L"Could not initialize RenderStateManager", L"Error", MB_OK);
     return false;
   }
 
   textureCache = new (std::nothrow) TextureCache();
-  if (textureCache == nullptr) return false;
+  if (textureCache == nullptr) return failure.Report(L"Out of memory for the texture cache");
   textureCache->device = graphicsDevice->device;
 
   shaders = new (std::nothrow) ShaderSet();
-  if (shaders == nullptr) return false;
-  if (!shaders->Initialize(window, graphicsDevice->device, graphicsDevice->context, timer)) return false;
+  if (shaders == nullptr) return failure.Report(L"Out of memory for the shaders");
+  if (!shaders->Initialize(window, graphicsDevice->device, graphicsDevice->context, timer))
+    return failure.Report(L"Could not create the shaders");
 
   // The loading picture goes on screen before the slow steps.
-  if (CreateSprite(loadingSprite, LoadingSpriteSpec()) == nullptr) return false;
+  if (CreateSprite(loadingSprite, LoadingSpriteSpec()) == nullptr)
+    return failure.Report(L"Could not create the loading sprite");
   ShowLoadingFrame(0.0f);
 
-  if (!CreateRenderTextures()) return false;
-  if (!CreateShowSprites()) return false;
+  if (!CreateRenderTextures()) return failure.Report(L"Could not create the render textures");
+  if (!CreateShowSprites()) return failure.Report(L"Could not create the show's sprites");
 
   // The particle systems draw their starting state from this sequence; the
   // curve tracers then restart it from a fixed seed.
@@ -152,7 +156,7 @@ bool DemoGraphics::Initialize(int width, int height, bool vsync, bool fullscreen
   const unsigned int sequence = crt::RandState();
   ShowLoadingFrame(0.1f);
   crt::srand(sequence);
-  if (!LoadScenes()) return false;
+  if (!LoadScenes()) return failure.Report(L"Could not load the scenes");
   const unsigned int afterScenes = crt::RandState();
   ShowLoadingFrame(0.2f);
   crt::srand(afterScenes);

@@ -4,6 +4,7 @@
 // and write the same fields in the same order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace c4e {
@@ -33,6 +34,9 @@ constexpr std::int32_t kTagEnvironmentChannel = 0x1006;
 constexpr std::int32_t kTagReflectionChannel = 0x1007;
 
 constexpr std::int32_t kTagPolyObject = 0x100;
+
+// A mesh beyond this is not one of ours; refused before it is mapped.
+constexpr std::size_t kMaxMeshFileBytes = std::size_t{256} << 20;
 constexpr std::int32_t kTagCamera = 0x200;
 constexpr std::int32_t kTagEnvironment = 0x300;
 constexpr std::int32_t kTagLight = 0x301;
@@ -44,7 +48,11 @@ constexpr std::int32_t kMaxLights = 8;
 // scale fields). Compared exactly, case-sensitively.
 inline constexpr const char* kNoMaterial = "none";
 
+// A scene beyond this is not one of ours; refused before it is mapped.
+constexpr std::size_t kMaxSceneFileBytes = std::size_t{256} << 20;
+
 // Messages of a rejected c4e file; the caption is the file name as passed.
+// "open file" is followed by ": " and the reason the file could not be opened.
 inline constexpr const wchar_t* kMsgOpenFile = L"open file";
 inline constexpr const wchar_t* kMsgFileFormat = L"file format";
 inline constexpr const wchar_t* kMsgSceneName = L"scene name";
@@ -75,8 +83,14 @@ constexpr std::int32_t kMagic2 = 0xBEEF;
 constexpr std::int32_t kMagic3 = 0x1337;
 constexpr std::int32_t kTagPolyObject = 0x100;
 
+// A mesh beyond this is not one of ours; refused before it is mapped.
+constexpr std::size_t kMaxMeshFileBytes = std::size_t{256} << 20;
+
 inline constexpr const wchar_t* kMsgOpenFile = L"open file";
 inline constexpr const wchar_t* kMsgFileFormat = L"file format";
 inline constexpr const wchar_t* kMsgPolyObject = L"polyobject";
+// Counts are stored signed; one with the top bit set (2^31 or more) is no count.
+inline constexpr const wchar_t* kMsgVertexCount = L"polyobject: vertex count is 2^31 or more";
+inline constexpr const wchar_t* kMsgFaceCount = L"polyobject: face count is 2^31 or more";
 
 }  // namespace c4o

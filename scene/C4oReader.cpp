@@ -17,12 +17,16 @@ const wchar_t* ReadC4oMesh(const std::uint8_t* data, std::size_t size, PolyMesh&
   std::int32_t tag = 0;
   if (!in.ReadInt32(tag) || tag != kTagPolyObject) return kMsgPolyObject;
 
-  if (!in.ReadInt32(mesh.vertexCount) || !in.CanHold(mesh.vertexCount, 24)) return kMsgPolyObject;
+  if (!in.ReadInt32(mesh.vertexCount)) return kMsgPolyObject;
+  if (mesh.vertexCount < 0) return kMsgVertexCount;
+  if (!in.CanHold(mesh.vertexCount, 24)) return kMsgPolyObject;
   mesh.vertices.resize(static_cast<std::size_t>(std::max(mesh.vertexCount, 0)));
   for (PolyMeshVertex& v : mesh.vertices)
     if (!in.ReadFloat64(v.x) || !in.ReadFloat64(v.y) || !in.ReadFloat64(v.z)) return kMsgPolyObject;
 
-  if (!in.ReadInt32(mesh.faceCount) || !in.CanHold(mesh.faceCount, 12)) return kMsgPolyObject;
+  if (!in.ReadInt32(mesh.faceCount)) return kMsgPolyObject;
+  if (mesh.faceCount < 0) return kMsgFaceCount;
+  if (!in.CanHold(mesh.faceCount, 12)) return kMsgPolyObject;
   mesh.faces.resize(static_cast<std::size_t>(std::max(mesh.faceCount, 0)));
   for (PolyMeshFace& f : mesh.faces)
     for (std::int32_t& index : f.index)

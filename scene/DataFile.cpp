@@ -1,27 +1,39 @@
 #include "scene/DataFile.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/crt/DataPath.h"
+#include <cerrno>
+#include <cstring>
 
-bool DataFile::Open(const std::wstring& name) {
+#include "platform/crt/DataPath.h"
+#include "platform/crt/RegularFile.h"
+
+bool DataFile::Open(const std::wstring& name, std::size_t maxBytes) {
   Close();
+  reason_.clear();
   const auto path = platform::ResolveDataPath(L"data\\" + name);
-  if (!path) return false;
-  const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-  if (ok && info.st_size > 0) {
-    void* mapping = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  if (!path) {
+    reason_ = "not a file under data/";
+    return false;
+  }
+  platform::FileReadResult result;
+  std::size_t size = 0;
+  const int fd = platform::OpenRegularFile(*path, maxBytes, result, &size);
+  if (fd < 0) {
+    reason_ = result.reason;
+    return false;
+  }
+  bool ok = true;
+  if (size > 0) {
+    void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     ok = mapping != MAP_FAILED;
     if (ok) {
       mapping_ = mapping;
       data_ = static_cast<const std::uint8_t*>(mapping);
-      size_ = static_cast<std::size_t>(info.st_size);
+      size_ = size;
+    } else {
+      reason_ = std::strerror(errno);
     }
   }
   ::close(fd);
@@ -33,4 +45,13 @@ void DataFile::Close() {
   mapping_ = nullptr;
   data_ = nullptr;
   size_ = 0;
+}
+
+std::wstring DataFile::WithReason(const wchar_t* message) const {
+  std::wstring text = message;
+  if (reason_.empty()) return text;
+  text += L": ";
+  // The reasons are plain ASCII (strerror in the C locale, our own words).
+  for (const char c : reason_) text += static_cast<wchar_t>(static_cast<unsigned char>(c));
+  return text;
 }

@@ -9,14 +9,17 @@ bool PolyMeshLoader::Load(HWND owner, const std::wstring& name, PolyMesh* destin
   window = owner;
   fileName = name;
   mesh = destination;
-  const wchar_t* message = nullptr;
+  std::wstring message;
   DataFile file;
-  if (mesh == nullptr || !file.Open(fileName))
+  if (mesh == nullptr) {
     message = c4o::kMsgOpenFile;
-  else
-    message = ReadC4oMesh(file.Data(), file.Size(), *mesh);
+  } else if (!file.Open(fileName, c4o::kMaxMeshFileBytes)) {
+    message = file.WithReason(c4o::kMsgOpenFile);
+  } else if (const wchar_t* rejected = ReadC4oMesh(file.Data(), file.Size(), *mesh)) {
+    message = rejected;
+  }
   mesh = nullptr;
-  if (message == nullptr) return true;
-  MessageBoxW(window, message, fileName.c_str(), MB_OK | MB_ICONERROR);
+  if (message.empty()) return true;
+  MessageBoxW(window, message.c_str(), fileName.c_str(), MB_OK | MB_ICONERROR);
   return false;
 }

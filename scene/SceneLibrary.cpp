@@ -14,8 +14,8 @@ bool SceneLibrary::Load(const std::wstring& name) {
   std::vector<std::wstring> messages;
   DataFile file;
   bool read = false;
-  if (!file.Open(fileName))
-    messages.emplace_back(c4e::kMsgOpenFile);
+  if (!file.Open(fileName, c4e::kMaxSceneFileBytes))
+    messages.push_back(file.WithReason(c4e::kMsgOpenFile));
   else
     read = ReadC4eScene(file.Data(), file.Size(), *scene, CacheTextureLoader(textureCache), messages);
   file.Close();

@@ -23,12 +23,14 @@ int OpenRegularFile(const std::string& path, std::size_t maxBytes, FileReadResul
   // O_NONBLOCK: opening a FIFO with no writer must not wait for one.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
-    result.reason = std::strerror(errno);
+    result.errorNumber = errno;
+    result.reason = std::strerror(result.errorNumber);
     return -1;
   }
   struct stat info {};
   if (::fstat(fd, &info) != 0) {
-    result.reason = std::strerror(errno);
+    result.errorNumber = errno;
+    result.reason = std::strerror(result.errorNumber);
     ::close(fd);
     return -1;
   }
@@ -61,14 +63,14 @@ FileReadResult ReadRegularFile(const std::string& path, std::size_t maxBytes, st
     bytes.resize(size);
   } catch (const std::bad_alloc&) {
     ::close(fd);
-    return {false, "out of memory for " + DescribeByteCount(size)};
+    return {false, "out of memory for " + DescribeByteCount(size), ENOMEM};
   }
   std::size_t done = 0;
   while (done < size) {
     const ssize_t n = ::read(fd, bytes.data() + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      result = {false, std::strerror(errno)};
+      result = {false, std::strerror(errno), errno};
       break;
     }
     if (n == 0) {

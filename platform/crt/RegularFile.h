@@ -17,6 +17,9 @@ struct FileReadResult {
   // Empty when ok; else "not a regular file", "larger than 64 MiB",
   // "No such file or directory", ...
   std::string reason;
+  // The errno behind the reason when a system call gave it (ENOENT for a
+  // missing file), else 0.
+  int errorNumber = 0;
 };
 
 // Reads the whole file at `path` into `bytes` (replacing its contents).

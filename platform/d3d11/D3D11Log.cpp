@@ -2,15 +2,35 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 
 namespace d3d11 {
 namespace {
+
+std::mutex gLastMutex;
+std::string gLast;
+unsigned gCount = 0;
+
 void Write(const char* call, const char* format, va_list args) {
   char text[512];
   std::vsnprintf(text, sizeof text, format, args);
   std::fprintf(stderr, "d3d11: %s: %s\n", call, text);
+  const std::lock_guard<std::mutex> lock(gLastMutex);
+  gLast = std::string(call) + ": " + text;
+  ++gCount;
 }
+
 }  // namespace
+
+std::string LastFailure() {
+  const std::lock_guard<std::mutex> lock(gLastMutex);
+  return gLast;
+}
+
+unsigned FailureCount() {
+  const std::lock_guard<std::mutex> lock(gLastMutex);
+  return gCount;
+}
 
 HRESULT Fail(HRESULT result, const char* call, const char* format, ...) {
   va_list args;

@@ -3,6 +3,8 @@
 // Direct3D would return.
 #pragma once
 
+#include <string>
+
 #include "platform/win32/WinTypes.h"
 
 namespace d3d11 {
@@ -11,6 +13,11 @@ namespace d3d11 {
 [[gnu::format(printf, 3, 4)]] HRESULT Fail(HRESULT result, const char* call, const char* format, ...);
 // The same line for calls without a result (context setters).
 [[gnu::format(printf, 2, 3)]] void Warn(const char* call, const char* format, ...);
+
+// The last such line without its "d3d11: " prefix, and how many were written:
+// a start-up step that fails names the refused call in its message.
+std::string LastFailure();
+unsigned FailureCount();
 
 // Gives a created object to the caller's out-pointer; with none, Direct3D's
 // "would have succeeded" (S_FALSE) and the object goes again.

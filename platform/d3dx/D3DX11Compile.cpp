@@ -1,44 +1,46 @@
 #include "platform/d3dx/D3DX11Compile.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/crt/DataPath.h"
+#include "platform/crt/RegularFile.h"
 #include "platform/d3d11/ShaderCode.h"
 #include "platform/d3dx/HlslToSpirv.h"
+#include "platform/d3dx/IsolatedCompile.h"
+#include "platform/d3dx/ShaderSourceLimits.h"
 #include "platform/d3dx/SpirvToGlsl.h"
 #include "platform/win32/Utf8.h"
 
 namespace {
 
 // A shader source beyond this is not a shader; refuse it before reading.
-constexpr std::uintmax_t kMaxSourceBytes = 4u << 20;
+constexpr std::size_t kMaxSourceBytes = std::size_t{4} << 20;
 
 std::string& DumpDirectory() {
   static std::string directory;
   return directory;
 }
 
-// The file's text; false when it is missing, refused or unreadable.
-bool ReadSource(LPCWSTR name, std::string& text, bool& tooLarge) {
-  tooLarge = false;
+enum class SourceRead { Ok, Missing, Refused };
+
+// The file's text. Missing: no such file (or a name outside data\\), which
+// the caller reports as a missing shader; Refused: there is a file but it
+// cannot be a shader source, with the reason.
+SourceRead ReadSource(LPCWSTR name, std::string& text, std::string& reason) {
   const std::optional<std::string> path = platform::ResolveDataPath(name);
-  if (!path) return false;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(*path, ec)) return false;
-  const std::uintmax_t size = std::filesystem::file_size(*path, ec);
-  if (ec) return false;
-  if (size > kMaxSourceBytes) {
-    tooLarge = true;
-    return true;
+  if (!path) return SourceRead::Missing;
+  std::vector<unsigned char> bytes;
+  const platform::FileReadResult read = platform::ReadRegularFile(*path, kMaxSourceBytes, bytes);
+  if (!read.ok) {
+    reason = read.reason;
+    return read.errorNumber == ENOENT ? SourceRead::Missing : SourceRead::Refused;
   }
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  text.assign(bytes.begin(), bytes.end());
+  return SourceRead::Ok;
 }
 
 // "data\\depth_VS.hlsl" -> "depth_VS".
@@ -84,6 +86,44 @@ std::string MacroTag(const D3D10_SHADER_MACRO* defines) {
   return tag;
 }
 
+// The limits, then the compiler; runs in the compile server.
+d3dx::CompileOutcome Compile(const d3dx::CompileRequest& request) {
+  const std::string& text = request.text;
+  const std::string& original = request.original;
+  const std::string& fileName = request.fileName;
+  const char* entryPoint = request.entryPoint.c_str();
+  const auto stage = static_cast<shadercode::Stage>(request.stage);
+  DumpDirectory() = request.dumpDirectory;
+  d3dx::CompileOutcome outcome;
+  auto fail = [&](const std::string& message) {
+    outcome.hr = E_FAIL;
+    outcome.errors = message;
+    return outcome;
+  };
+  std::string errors;
+  bool hasMacros = false;
+  if (!d3dx::CheckShaderSource(text, hasMacros, errors)) return fail(fileName + ": error: " + errors);
+  if (hasMacros) {
+    std::string preprocessed;
+    if (!d3dx::PreprocessHlsl(text, fileName, entryPoint, stage, preprocessed, errors)) return fail(errors);
+    if (preprocessed.size() > d3dx::kMaxPreprocessedBytes)
+      return fail(fileName + ": error: preprocessor output over " +
+                  platform::DescribeByteCount(d3dx::kMaxPreprocessedBytes));
+    if (!d3dx::CheckPreprocessedShader(preprocessed, errors)) return fail(fileName + ": error: " + errors);
+  }
+
+  std::vector<std::uint32_t> spirv;
+  if (!d3dx::CompileHlslToSpirv(text, fileName, entryPoint, stage, spirv, errors)) return fail(errors);
+
+  shadercode::ShaderCode code;
+  if (!d3dx::SpirvToGlsl(spirv, stage, fileName, entryPoint, original, code, errors)) return fail(errors);
+  DumpGlsl(fileName, request.entryPoint + request.dumpTag, code.glsl);
+
+  outcome.hr = S_OK;
+  outcome.code = shadercode::SerializeShaderCode(code);
+  return outcome;
+}
+
 }  // namespace
 
 HRESULT D3DX11CompileFromFileW(LPCWSTR pSrcFile, const D3D10_SHADER_MACRO* pDefines, LPD3D10INCLUDE pInclude,
@@ -114,25 +154,30 @@ HRESULT D3DX11CompileFromFileW(LPCWSTR pSrcFile, const D3D10_SHADER_MACRO* pDefi
   };
 
   std::string source;
-  bool tooLarge = false;
-  if (!ReadSource(pSrcFile, source, tooLarge)) return finish(D3DX11_ERR_FILE_NOT_FOUND);
-  if (tooLarge) return fail(fileName + ": error: the file is larger than a shader source can be (4 MiB)");
+  std::string reason;
+  switch (ReadSource(pSrcFile, source, reason)) {
+    case SourceRead::Ok: break;
+    case SourceRead::Missing: return finish(D3DX11_ERR_FILE_NOT_FOUND);
+    case SourceRead::Refused: return fail(fileName + ": error: " + reason);
+  }
 
   shadercode::Stage stage;
   if (!d3dx::StageFromProfile(pProfile, stage))
     return fail(fileName + ": error: profile '" + pProfile + "' is not supported (vs_5_0, gs_5_0, ps_5_0)");
 
-  std::vector<std::uint32_t> spirv;
-  std::string errors;
-  if (!d3dx::CompileHlslToSpirv(WithMacros(pDefines, source), fileName, pFunctionName, stage, spirv, errors))
-    return fail(errors);
-
-  shadercode::ShaderCode code;
-  if (!d3dx::SpirvToGlsl(spirv, stage, fileName, pFunctionName, source, code, errors)) return fail(errors);
-  DumpGlsl(fileName, pFunctionName + MacroTag(pDefines), code.glsl);
-
-  const std::vector<std::uint8_t> bytes = shadercode::SerializeShaderCode(code);
-  *ppShader = ID3D10Blob::Create(bytes.data(), bytes.size());
+  // The compiler underneath neither bounds its memory nor survives all of
+  // its input: it runs apart, and whatever becomes of it is a report.
+  d3dx::CompileRequest request;
+  request.text = WithMacros(pDefines, source);
+  request.original = source;
+  request.fileName = fileName;
+  request.entryPoint = pFunctionName;
+  request.stage = static_cast<std::uint8_t>(stage);
+  request.dumpDirectory = DumpDirectory();
+  request.dumpTag = MacroTag(pDefines);
+  const d3dx::CompileOutcome outcome = d3dx::CompileIsolated(request, Compile);
+  if (FAILED(outcome.hr)) return outcome.errors.empty() ? finish(outcome.hr) : fail(outcome.errors);
+  *ppShader = ID3D10Blob::Create(outcome.code.data(), outcome.code.size());
   if (*ppShader == nullptr) return finish(E_OUTOFMEMORY);
   return finish(S_OK);
 }

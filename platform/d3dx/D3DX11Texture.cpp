@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/d3dx/PictureDecode.h"
+#include "platform/win32/Utf8.h"
 
 namespace {
 
@@ -56,7 +57,11 @@ HRESULT CreateTextureFromPicture(const char* call, ID3D11Device* device, LPCWSTR
 
   dds::DdsImage image;
   std::string error;
-  if (!d3dx::LoadPictureFile(file, image, &error)) return E_FAIL;
+  if (!d3dx::LoadPictureFile(file, image, &error)) {
+    // The caller may go on without the picture; this line says which and why.
+    std::fprintf(stderr, "%s: %s\n", platform::Utf8FromWide(file).c_str(), error.c_str());
+    return E_FAIL;
+  }
   if (request.wantCube && !image.cube) return E_FAIL;
   UINT mips = image.mipLevels;
   if (request.mipLevels != 0) {

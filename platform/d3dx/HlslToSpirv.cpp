@@ -46,6 +46,36 @@ shaderc_compiler_t Compiler() {
 
 }  // namespace
 
+bool PreprocessHlsl(const std::string& source, const std::string& fileName, const std::string& entryPoint,
+                    shadercode::Stage stage, std::string& text, std::string& errors) {
+  text.clear();
+  errors.clear();
+  shaderc_compiler_t compiler = Compiler();
+  shaderc_compile_options_t options = shaderc_compile_options_initialize();
+  if (compiler == nullptr || options == nullptr) {
+    if (options != nullptr) shaderc_compile_options_release(options);
+    errors = fileName + ": error: the HLSL compiler could not be started";
+    return false;
+  }
+  shaderc_compile_options_set_source_language(options, shaderc_source_language_hlsl);
+  shaderc_compilation_result_t result = shaderc_compile_into_preprocessed_text(
+      compiler, source.data(), source.size(), KindOf(stage), fileName.c_str(), entryPoint.c_str(), options);
+  shaderc_compile_options_release(options);
+  if (result == nullptr) {
+    errors = fileName + ": error: the HLSL preprocessor failed without a message";
+    return false;
+  }
+  const bool ok = shaderc_result_get_compilation_status(result) == shaderc_compilation_status_success;
+  if (ok) {
+    text.assign(shaderc_result_get_bytes(result), shaderc_result_get_length(result));
+  } else {
+    const char* message = shaderc_result_get_error_message(result);
+    errors = message != nullptr && *message != '\0' ? message : fileName + ": error: preprocessing failed";
+  }
+  shaderc_result_release(result);
+  return ok;
+}
+
 bool CompileHlslToSpirv(const std::string& source, const std::string& fileName, const std::string& entryPoint,
                         shadercode::Stage stage, std::vector<std::uint32_t>& spirv, std::string& errors) {
   spirv.clear();

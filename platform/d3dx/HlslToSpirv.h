@@ -23,6 +23,11 @@ constexpr std::uint32_t kBindingBaseSampler = 200;
 // same here). False for any other profile.
 bool StageFromProfile(const char* profile, shadercode::Stage& stage);
 
+// Runs only the preprocessor over `source`; `text` is its output. For the
+// limits that a macro could hide in the source text.
+bool PreprocessHlsl(const std::string& source, const std::string& fileName, const std::string& entryPoint,
+                    shadercode::Stage stage, std::string& text, std::string& errors);
+
 // Compiles `source` (the text of `fileName`). On failure returns false and
 // `errors` holds the compiler's messages, each "fileName:line: error: ...".
 bool CompileHlslToSpirv(const std::string& source, const std::string& fileName, const std::string& entryPoint,

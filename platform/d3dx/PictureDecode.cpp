@@ -3,11 +3,11 @@
 #include <stb/stb_image.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <new>
 #include <vector>
 
 #include "platform/crt/DataPath.h"
+#include "platform/crt/RegularFile.h"
 #include "platform/d3dx/JpegDecode.h"
 #include "platform/d3dx/PictureSniff.h"
 
@@ -148,17 +148,17 @@ bool DecodePicture(const std::uint8_t* data, std::size_t size, dds::DdsImage& ou
 bool LoadPictureFile(const wchar_t* name, dds::DdsImage& out, std::string* error) {
   out = dds::DdsImage{};
   const std::optional<std::string> path = platform::ResolveDataPath(name);
-  if (!path) return Fail(error, "picture name is not a file under data\\");
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(*path, ec)) return Fail(error, "picture file is missing: " + *path);
-  const std::uintmax_t size = std::filesystem::file_size(*path, ec);
-  if (ec) return Fail(error, "picture file cannot be read: " + *path);
-  if (size > kMaxPictureFileBytes) return Fail(error, "picture file is too large: " + *path);
-  std::ifstream in(*path, std::ios::binary);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-    return Fail(error, "picture file cannot be read: " + *path);
-  return DecodePicture(bytes.data(), bytes.size(), out, error);
+  if (!path) return Fail(error, "not a file under data/");
+  std::vector<std::uint8_t> bytes;
+  const platform::FileReadResult read = platform::ReadRegularFile(*path, kMaxPictureFileBytes, bytes);
+  if (!read.ok) return Fail(error, read.reason);
+  // The decoders' sizes are bounded, but memory may still run short.
+  try {
+    return DecodePicture(bytes.data(), bytes.size(), out, error);
+  } catch (const std::bad_alloc&) {
+    out = dds::DdsImage{};
+    return Fail(error, "out of memory while decoding");
+  }
 }
 
 }  // namespace d3dx

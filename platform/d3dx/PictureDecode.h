@@ -22,7 +22,8 @@ constexpr std::uint64_t kMaxPictureFileBytes = 256ull << 20;
 bool DecodePicture(const std::uint8_t* data, std::size_t size, dds::DdsImage& out, std::string* error);
 
 // Reads "data\\name" through the data path rule and decodes it. A refused or
-// missing name fails like an unreadable file.
+// missing name, a file that is not a regular one or is over
+// kMaxPictureFileBytes fails with the reason in words; nothing is thrown.
 bool LoadPictureFile(const wchar_t* name, dds::DdsImage& out, std::string* error);
 
 // Replaces the levels below level 0 of every face with a full chain down to

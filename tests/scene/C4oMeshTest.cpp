@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -64,6 +66,8 @@ TEST(C4oReader, RejectsWithTheFormatsMessages) {
       {"short faces", [](auto& b) { b.resize(b.size() - 1); }, L"polyobject"},
       {"vertex count beyond the file", [](auto& b) { PutInt32(b, 16, 0x7FFFFFFF); }, L"polyobject"},
       {"face count beyond the file", [](auto& b) { PutInt32(b, 20 + 96, 0x40000000); }, L"polyobject"},
+      {"vertex count 2^31", [](auto& b) { PutInt32(b, 16, INT32_MIN); }, L"polyobject: vertex count is 2^31 or more"},
+      {"face count 2^32 - 1", [](auto& b) { PutInt32(b, 20 + 96, -1); }, L"polyobject: face count is 2^31 or more"},
       {"face index past the vertices", [](auto& b) { PutInt32(b, 24 + 96 + 4, 4); }, L"polyobject"},
       {"negative face index", [](auto& b) { PutInt32(b, 24 + 96 + 20, -1); }, L"polyobject"},
   };
@@ -98,17 +102,20 @@ TEST_F(PolyMeshLoaderTest, ReportsWithTheFileNameAsCaption) {
   PolyMeshLoader loader;
   EXPECT_FALSE(loader.Load(nullptr, folder.NameOf("missing.c4o"), &mesh));
   EXPECT_EQ(platform::LastMessage().count, before + 1);
-  EXPECT_EQ(platform::LastMessage().text, L"open file");
+  EXPECT_EQ(platform::LastMessage().text, L"open file: No such file or directory");
   EXPECT_EQ(platform::LastMessage().caption, folder.NameOf("missing.c4o"));
 
-  // A name that reaches outside the data folder reads as a missing file.
+  // A name that reaches outside the data folder is refused as such.
   EXPECT_FALSE(loader.Load(nullptr, L"..\\CMakeLists.txt", &mesh));
-  EXPECT_EQ(platform::LastMessage().text, L"open file");
+  EXPECT_EQ(platform::LastMessage().text, L"open file: not a file under data/");
 
-  // A folder, and an empty file.
+  // A folder, a FIFO without a writer (which must not block), and an empty file.
   std::filesystem::create_directories(folder.PathOf("folder.c4o"));
   EXPECT_FALSE(loader.Load(nullptr, folder.NameOf("folder.c4o"), &mesh));
-  EXPECT_EQ(platform::LastMessage().text, L"open file");
+  EXPECT_EQ(platform::LastMessage().text, L"open file: not a regular file");
+  ASSERT_EQ(::mkfifo(folder.PathOf("fifo.c4o").c_str(), 0600), 0);
+  EXPECT_FALSE(loader.Load(nullptr, folder.NameOf("fifo.c4o"), &mesh));
+  EXPECT_EQ(platform::LastMessage().text, L"open file: not a regular file");
   std::ofstream(folder.PathOf("empty.c4o")).close();
   EXPECT_FALSE(loader.Load(nullptr, folder.NameOf("empty.c4o"), &mesh));
   EXPECT_EQ(platform::LastMessage().text, L"file format");

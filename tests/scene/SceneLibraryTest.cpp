@@ -3,6 +3,8 @@
 // path rule, and the preparation of a loaded scene (without a device).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -69,7 +71,7 @@ TEST_F(SceneLibraryTest, ARejectedFileShowsItsMessagesAndAddsNothing) {
   EXPECT_EQ(platform::LastMessage().caption, folder.NameOf("bad.c4e"));
 
   EXPECT_FALSE(library.Load(folder.NameOf("missing.c4e")));
-  EXPECT_EQ(platform::LastMessage().text, L"open file");
+  EXPECT_EQ(platform::LastMessage().text, L"open file: No such file or directory");
   EXPECT_EQ(platform::LastMessage().caption, folder.NameOf("missing.c4e"));
 
   // A mesh file given to the scene loader.
@@ -84,7 +86,11 @@ TEST_F(SceneLibraryTest, ARejectedFileShowsItsMessagesAndAddsNothing) {
 TEST_F(SceneLibraryTest, AFolderOrAnEmptyFileIsNoScene) {
   std::filesystem::create_directories(folder.PathOf("folder.c4e"));
   EXPECT_FALSE(library.Load(folder.NameOf("folder.c4e")));
-  EXPECT_EQ(platform::LastMessage().text, L"open file");
+  EXPECT_EQ(platform::LastMessage().text, L"open file: not a regular file");
+  // A FIFO without a writer must not block the load.
+  ASSERT_EQ(::mkfifo(folder.PathOf("fifo.c4e").c_str(), 0600), 0);
+  EXPECT_FALSE(library.Load(folder.NameOf("fifo.c4e")));
+  EXPECT_EQ(platform::LastMessage().text, L"open file: not a regular file");
   std::ofstream(folder.PathOf("empty.c4e")).close();
   EXPECT_FALSE(library.Load(folder.NameOf("empty.c4e")));
   EXPECT_EQ(platform::LastMessage().text, L"file format");
@@ -93,9 +99,9 @@ TEST_F(SceneLibraryTest, AFolderOrAnEmptyFileIsNoScene) {
 
 TEST_F(SceneLibraryTest, SceneNamesOutsideTheDataFolderReadAsMissing) {
   EXPECT_FALSE(library.Load(L"..\\README.md"));
-  EXPECT_EQ(platform::LastMessage().text, L"open file");
+  EXPECT_EQ(platform::LastMessage().text, L"open file: not a file under data/");
   EXPECT_FALSE(library.Load(L"/etc/passwd"));
-  EXPECT_EQ(platform::LastMessage().text, L"open file");
+  EXPECT_EQ(platform::LastMessage().text, L"open file: not a file under data/");
 }
 
 TEST_F(SceneLibraryTest, WithoutADeviceObjectsHaveNoBuffersButTheSceneLoads) {

@@ -1,22 +1,30 @@
 #include "tools/capture/SoundtrackPcm.h"
 
-#include <fstream>
-#include <iterator>
+#include "platform/crt/RegularFile.h"
+
+namespace {
+
+// The show's soundtrack is a few MiB and a little over two minutes; anything
+// far beyond is not it, and decoding it would only fill memory.
+constexpr std::size_t kMaxSoundtrackBytes = std::size_t{64} << 20;
+constexpr double kMaxSoundtrackSeconds = 20 * 60;
+
+}  // namespace
 
 bool SoundtrackPcm::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open the soundtrack " + path;
+  std::vector<uint8_t> bytes;
+  const platform::FileReadResult read = platform::ReadRegularFile(path, kMaxSoundtrackBytes, bytes);
+  if (!read.ok) {
+    error = path + ": " + read.reason;
     return false;
   }
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string why;
-  if (!music::DecodeMp3(bytes, decoded_, why)) {
-    error = "cannot decode the soundtrack " + path + ": " + why;
+  if (!music::DecodeMp3(bytes, decoded_, why, kMaxSoundtrackSeconds)) {
+    error = path + ": cannot decode the soundtrack: " + why;
     return false;
   }
   if (decoded_.rate <= 0 || decoded_.pcm.Frames() == 0) {
-    error = "the soundtrack " + path + " holds no sound";
+    error = path + ": the soundtrack holds no sound";
     return false;
   }
   return true;

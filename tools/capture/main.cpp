@@ -16,7 +16,9 @@
 #include "demo/DemoGraphics.h"
 #include "demo/ShowSeek.h"
 #include "gfx/GraphicsDevice.h"
+#include "platform/win32/MessageBox.h"
 #include "platform/win32/Platform.h"
+#include "platform/win32/Utf8.h"
 #include "platform/win32/Windows.h"
 #include "tools/capture/BackBufferReader.h"
 #include "tools/capture/CaptureOptions.h"
@@ -215,9 +217,14 @@ int Run(const CaptureOptions& options) {
   KeyState keys;
   DemoGraphics* demo = new DemoGraphics();
   int status = 0;
-  if (window == nullptr ||
-      !demo->Initialize(options.width, options.height, false, false, window, &timer, &keys)) {
-    std::fprintf(stderr, "capture: start-up failed\n");
+  if (window == nullptr) {
+    std::fprintf(stderr, "capture: cannot create the headless window\n");
+    status = 1;
+  } else if (!demo->Initialize(options.width, options.height, false, false, window, &timer, &keys)) {
+    // Every failed start-up has shown a message box; repeat its reason.
+    const platform::LastMessageBox& why = platform::LastMessage();
+    std::fprintf(stderr, "capture: start-up failed: %s: %s\n", platform::Utf8FromWide(why.caption.c_str()).c_str(),
+                 platform::Utf8FromWide(why.text.c_str()).c_str());
     status = 1;
   }
 

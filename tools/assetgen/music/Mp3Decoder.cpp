@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace music {
 namespace {
@@ -40,9 +41,24 @@ bool InitOnce() {
   return ok;
 }
 
+bool DecodeInto(const std::vector<uint8_t>& file, DecodedMp3& out, std::string& error, double maxSeconds);
+
 }  // namespace
 
-bool DecodeMp3(const std::vector<uint8_t>& file, DecodedMp3& out, std::string& error) {
+bool DecodeMp3(const std::vector<uint8_t>& file, DecodedMp3& out, std::string& error, double maxSeconds) {
+  // The samples grow as they come; a long stream may still exhaust memory.
+  try {
+    return DecodeInto(file, out, error, maxSeconds);
+  } catch (const std::bad_alloc&) {
+    out.pcm = StereoBuffer();
+    error = "out of memory while decoding";
+    return false;
+  }
+}
+
+namespace {
+
+bool DecodeInto(const std::vector<uint8_t>& file, DecodedMp3& out, std::string& error, double maxSeconds) {
   if (!InitOnce()) {
     error = "mpg123_init failed";
     return false;
@@ -82,7 +98,14 @@ bool DecodeMp3(const std::vector<uint8_t>& file, DecodedMp3& out, std::string& e
   }
   std::vector<float> chunk(8192);
   out.pcm = StereoBuffer();
+  const double maxFrames = maxSeconds > 0 ? maxSeconds * static_cast<double>(out.rate) : 0;
   for (;;) {
+    if (maxFrames > 0 && static_cast<double>(out.pcm.left.size()) > maxFrames) {
+      error = "longer than " + std::to_string(static_cast<long>(maxSeconds)) + " seconds";
+      mpg123_close(mh);
+      out.pcm = StereoBuffer();
+      return false;
+    }
     size_t done = 0;
     result = mpg123_read(mh, reinterpret_cast<unsigned char*>(chunk.data()), chunk.size() * sizeof(float), &done);
     size_t samples = done / sizeof(float);
@@ -108,5 +131,7 @@ bool DecodeMp3(const std::vector<uint8_t>& file, DecodedMp3& out, std::string& e
   mpg123_close(mh);
   return true;
 }
+
+}  // namespace
 
 }  // namespace music

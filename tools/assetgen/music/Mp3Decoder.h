@@ -20,7 +20,9 @@ struct DecodedMp3 {
   int channels = 0;
 };
 
-// False on failure, with a message in `error`.
-bool DecodeMp3(const std::vector<uint8_t>& file, DecodedMp3& out, std::string& error);
+// False on failure, with a message in `error`; never throws. With
+// `maxSeconds` above 0, a stream that decodes to more than that is refused
+// before its samples fill memory.
+bool DecodeMp3(const std::vector<uint8_t>& file, DecodedMp3& out, std::string& error, double maxSeconds = 0);
 
 }  // namespace music

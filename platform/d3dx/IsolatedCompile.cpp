@@ -1,0 +1,303 @@
+#include "platform/d3dx/IsolatedCompile.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <new>
+
+namespace d3dx {
+namespace {
+
+// Address sanitizer maps terabytes of shadow memory up front: an address-space
+// limit would stop the server before it starts. Its own checks stand in.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLimitAddressSpace = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLimitAddressSpace = false;
+#else
+constexpr bool kLimitAddressSpace = true;
+#endif
+#else
+constexpr bool kLimitAddressSpace = true;
+#endif
+
+// A request or an outcome beyond this is refused (sources are 4 MiB at most).
+constexpr std::uint64_t kMaxMessageBytes = std::uint64_t{64} << 20;
+// Errors the server sends in place of an outcome it could not make.
+constexpr const char* kOutOfMemory = "\x01memory";
+constexpr const char* kException = "\x01exception";
+
+class Writer {
+ public:
+  void U64(std::uint64_t v) { Raw(&v, sizeof v); }
+  void Text(const std::string& s) {
+    U64(s.size());
+    Raw(s.data(), s.size());
+  }
+  void Bytes(const std::vector<std::uint8_t>& b) {
+    U64(b.size());
+    Raw(b.data(), b.size());
+  }
+  void Raw(const void* p, std::size_t n) {
+    const auto* c = static_cast<const std::uint8_t*>(p);
+    out.insert(out.end(), c, c + n);
+  }
+  std::vector<std::uint8_t> out;
+};
+
+class Reader {
+ public:
+  explicit Reader(const std::vector<std::uint8_t>& in) : in_(in) {}
+  bool Raw(void* p, std::size_t n) {
+    if (in_.size() - at_ < n) return false;
+    std::memcpy(p, in_.data() + at_, n);
+    at_ += n;
+    return true;
+  }
+  bool U64(std::uint64_t& v) { return Raw(&v, sizeof v); }
+  bool Text(std::string& s) {
+    std::uint64_t n = 0;
+    if (!U64(n) || n > in_.size() - at_) return false;
+    s.assign(reinterpret_cast<const char*>(in_.data() + at_), n);
+    at_ += n;
+    return true;
+  }
+  bool Bytes(std::vector<std::uint8_t>& b) {
+    std::uint64_t n = 0;
+    if (!U64(n) || n > in_.size() - at_) return false;
+    b.assign(in_.begin() + static_cast<std::ptrdiff_t>(at_), in_.begin() + static_cast<std::ptrdiff_t>(at_ + n));
+    at_ += n;
+    return true;
+  }
+  bool AtEnd() const { return at_ == in_.size(); }
+
+ private:
+  const std::vector<std::uint8_t>& in_;
+  std::size_t at_ = 0;
+};
+
+bool SendAll(int fd, const void* data, std::size_t size) {
+  const auto* p = static_cast<const std::uint8_t*>(data);
+  while (size > 0) {
+    // MSG_NOSIGNAL: a server that died must not take the program by SIGPIPE.
+    const ssize_t n = ::send(fd, p, size, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool ReceiveAll(int fd, void* data, std::size_t size) {
+  auto* p = static_cast<std::uint8_t*>(data);
+  while (size > 0) {
+    const ssize_t n = ::recv(fd, p, size, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool SendMessage(int fd, const std::vector<std::uint8_t>& body) {
+  const std::uint64_t size = body.size();
+  return SendAll(fd, &size, sizeof size) && SendAll(fd, body.data(), body.size());
+}
+
+bool ReceiveMessage(int fd, std::vector<std::uint8_t>& body) {
+  std::uint64_t size = 0;
+  if (!ReceiveAll(fd, &size, sizeof size) || size > kMaxMessageBytes) return false;
+  body.resize(static_cast<std::size_t>(size));
+  return ReceiveAll(fd, body.data(), body.size());
+}
+
+// The process's mapped size now, from /proc/self/statm (pages).
+std::uint64_t MappedBytes() {
+  FILE* f = std::fopen("/proc/self/statm", "r");
+  if (f == nullptr) return 0;
+  unsigned long long pages = 0;
+  const int read = std::fscanf(f, "%llu", &pages);
+  std::fclose(f);
+  return read == 1 ? pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// Each compile gets kCompilerCpuSeconds on top of what the server has used.
+void LimitNextCompile() {
+  rusage used{};
+  ::getrusage(RUSAGE_SELF, &used);
+  const rlim_t spent = static_cast<rlim_t>(used.ru_utime.tv_sec + used.ru_stime.tv_sec + 1);
+  rlimit cpu{spent + kCompilerCpuSeconds, spent + kCompilerCpuSeconds + 2};
+  ::setrlimit(RLIMIT_CPU, &cpu);
+}
+
+CompileOutcome Serve(const std::vector<std::uint8_t>& body, CompileFunction compile) {
+  CompileRequest request;
+  Reader in(body);
+  if (!in.Text(request.text) || !in.Text(request.original) || !in.Text(request.fileName) ||
+      !in.Text(request.entryPoint) || !in.Raw(&request.stage, 1) || !in.Text(request.dumpDirectory) ||
+      !in.Text(request.dumpTag) || !in.AtEnd()) {
+    CompileOutcome broken;
+    broken.errors = kException;
+    return broken;
+  }
+  return compile(request);
+}
+
+[[noreturn]] void RunServer(int fd, CompileFunction compile) {
+  // A crash here is the compiler's, reported by the program from outside: the
+  // program's own crash handlers (and a sanitizer's) are not for this process.
+  for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP}) ::signal(sig, SIG_DFL);
+  if (kLimitAddressSpace) {
+    const rlim_t bytes = static_cast<rlim_t>(MappedBytes() + kCompilerMemoryBytes);
+    rlimit memory{bytes, bytes};
+    ::setrlimit(RLIMIT_AS, &memory);
+  }
+  std::vector<std::uint8_t> body;
+  while (ReceiveMessage(fd, body)) {
+    LimitNextCompile();
+    CompileOutcome outcome;
+    try {
+      outcome = Serve(body, compile);
+    } catch (const std::bad_alloc&) {
+      outcome = {};
+      outcome.errors = kOutOfMemory;
+    } catch (...) {
+      outcome = {};
+      outcome.errors = kException;
+    }
+    bool sent = false;
+    try {
+      Writer out;
+      out.Raw(&outcome.hr, sizeof outcome.hr);
+      out.Bytes(outcome.code);
+      out.Text(outcome.errors);
+      sent = SendMessage(fd, out.out);
+    } catch (...) {
+    }
+    if (!sent) break;
+  }
+  // No exit handlers, no buffers flushed twice: the program owns all of that.
+  ::_exit(0);
+}
+
+std::string DeathReason(int status) {
+  if (WIFSIGNALED(status)) {
+    const int sig = WTERMSIG(status);
+    if (sig == SIGXCPU || sig == SIGKILL) return "compiler ran out of time";
+    const char* name = ::strsignal(sig);
+    return std::string("compiler crashed (") + (name != nullptr ? name : "signal " + std::to_string(sig)) + ")";
+  }
+  return "compiler ended without a result";
+}
+
+class CompileServer {
+ public:
+  ~CompileServer() { Stop(); }
+
+  CompileOutcome Compile(const CompileRequest& request, CompileFunction compile) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    auto failure = [&](const std::string& reason) {
+      CompileOutcome outcome;
+      outcome.errors = request.fileName + ": error: " + reason;
+      return outcome;
+    };
+    if (fd_ < 0 && !Start(compile)) return failure(std::string("cannot start the compiler: ") + std::strerror(errno));
+    Writer out;
+    out.Text(request.text);
+    out.Text(request.original);
+    out.Text(request.fileName);
+    out.Text(request.entryPoint);
+    out.Raw(&request.stage, 1);
+    out.Text(request.dumpDirectory);
+    out.Text(request.dumpTag);
+    std::vector<std::uint8_t> body;
+    if (!SendMessage(fd_, out.out) || !ReceiveMessage(fd_, body)) return failure(Stop());
+    CompileOutcome outcome;
+    Reader in(body);
+    if (!in.Raw(&outcome.hr, sizeof outcome.hr) || !in.Bytes(outcome.code) || !in.Text(outcome.errors) || !in.AtEnd())
+      return failure(Stop());
+    if (outcome.errors == kOutOfMemory) {
+      // The server's heap may be in any state after that: start afresh.
+      Stop();
+      return failure("compiler ran out of memory");
+    }
+    if (outcome.errors == kException) return failure("compiler failed with an exception");
+    return outcome;
+  }
+
+ private:
+  bool Start(CompileFunction compile) {
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return false;
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+      ::close(fds[0]);
+      ::close(fds[1]);
+      return false;
+    }
+    if (pid == 0) {
+      ::close(fds[0]);
+      RunServer(fds[1], compile);
+    }
+    ::close(fds[1]);
+    fd_ = fds[0];
+    pid_ = pid;
+    return true;
+  }
+
+  // Ends the server and says how it ended. A server that is still there is
+  // killed: its socket alone may not end it, since servers forked later
+  // hold copies of it.
+  std::string Stop() {
+    if (fd_ < 0) return "compiler ended without a result";
+    ::close(fd_);
+    fd_ = -1;
+    int status = 0;
+    // A server that broke the connection by dying is gone within moments.
+    for (int i = 0; i < 200; ++i) {
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return DeathReason(status);
+      }
+      ::usleep(10000);
+    }
+    ::kill(pid_, SIGKILL);
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    return DeathReason(status);
+  }
+
+  std::mutex mutex_;
+  int fd_ = -1;
+  pid_t pid_ = -1;
+};
+
+}  // namespace
+
+CompileOutcome CompileIsolated(const CompileRequest& request, CompileFunction compile) {
+  // One server per compile function: a server runs the function it was forked with.
+  static std::mutex mutex;
+  static std::map<CompileFunction, CompileServer> servers;
+  CompileServer* server = nullptr;
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    server = &servers[compile];
+  }
+  return server->Compile(request, compile);
+}
+
+}  // namespace d3dx
