@@ -6,8 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 capture=build/release/tools/capture/capture
 [ -x "$capture" ] || { echo "readme-pictures.sh: build first: ./scripts/build.sh release" >&2; exit 1; }
-"$capture" --width 1280 --height 720 --at 20000,75000,118000 --out out/readme
-for t in 20000 75000 118000; do
+"$capture" --width 1280 --height 720 --at 20000,75000,111000 --out out/readme
+for t in 20000 75000 111000; do
   convert "out/readme/at_$(printf %06d "$t").png" -resize 640x360 -quality 82 "docs/show-$t.jpg"
 done
 ls -l docs/show-*.jpg
