@@ -35,10 +35,12 @@ function(tessary_folder_library name)
   tessary_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
 endfunction()
 
-# tessary_test(name SOURCES ... [DEPS ...] [LABELS ...]): a GoogleTest program
-# whose cases run from the source folder, where data/ is.
+# tessary_test(name SOURCES ... [DEPS ...] [LABELS ...] [SERIAL]): a GoogleTest
+# program whose cases run from the source folder, where data/ is. SERIAL runs
+# its cases alone, for tests that time real devices and must not share the
+# cores with the rest of the suite.
 function(tessary_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tessary_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   if(TESSARY_SANITIZE)
@@ -49,6 +51,9 @@ function(tessary_test name)
   set(properties ENVIRONMENT "TESSARY_BUILD_DIR=${PROJECT_BINARY_DIR}")
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_SERIAL)
+    list(APPEND properties RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                        DISCOVERY_TIMEOUT 60
