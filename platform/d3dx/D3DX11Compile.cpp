@@ -15,6 +15,22 @@
 #include "platform/d3dx/SpirvToGlsl.h"
 #include "platform/win32/Utf8.h"
 
+// Under the address sanitizer the compiler runs in this process: a server
+// forked from a process whose other threads (the GL driver's, the sound's)
+// hold the sanitizer's locks can wait on them for ever. The source limits
+// still stand in front of the compiler; release builds keep it apart.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCompileApart = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kCompileApart = false;
+#else
+constexpr bool kCompileApart = true;
+#endif
+#else
+constexpr bool kCompileApart = true;
+#endif
+
 namespace {
 
 // A shader source beyond this is not a shader; refuse it before reading.
@@ -175,7 +191,7 @@ HRESULT D3DX11CompileFromFileW(LPCWSTR pSrcFile, const D3D10_SHADER_MACRO* pDefi
   request.stage = static_cast<std::uint8_t>(stage);
   request.dumpDirectory = DumpDirectory();
   request.dumpTag = MacroTag(pDefines);
-  const d3dx::CompileOutcome outcome = d3dx::CompileIsolated(request, Compile);
+  const d3dx::CompileOutcome outcome = kCompileApart ? d3dx::CompileIsolated(request, Compile) : Compile(request);
   if (FAILED(outcome.hr)) return outcome.errors.empty() ? finish(outcome.hr) : fail(outcome.errors);
   *ppShader = ID3D10Blob::Create(outcome.code.data(), outcome.code.size());
   if (*ppShader == nullptr) return finish(E_OUTOFMEMORY);

@@ -1,7 +1,9 @@
 #include "platform/d3dx/IsolatedCompile.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -99,9 +101,22 @@ bool SendAll(int fd, const void* data, std::size_t size) {
   return true;
 }
 
+// The server's CPU limit ends a compile that computes for ever; one that
+// waits for ever (a lock held at the fork) uses no CPU, so the wait for its
+// answer is bounded too. A server that stays silent this long is killed and
+// reported as out of time. Zero: no bound (the server's own side).
+int gReplyTimeoutMs = 0;
+constexpr int kReplyTimeoutMs = 90'000;
+
 bool ReceiveAll(int fd, void* data, std::size_t size) {
   auto* p = static_cast<std::uint8_t*>(data);
   while (size > 0) {
+    if (gReplyTimeoutMs > 0) {
+      pollfd ready{fd, POLLIN, 0};
+      const int polled = ::poll(&ready, 1, gReplyTimeoutMs);
+      if (polled < 0 && errno == EINTR) continue;
+      if (polled <= 0) return false;
+    }
     const ssize_t n = ::recv(fd, p, size, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
@@ -159,6 +174,9 @@ CompileOutcome Serve(const std::vector<std::uint8_t>& body, CompileFunction comp
   // A crash here is the compiler's, reported by the program from outside: the
   // program's own crash handlers (and a sanitizer's) are not for this process.
   for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP}) ::signal(sig, SIG_DFL);
+  // The server never outlives the program that forked it.
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  gReplyTimeoutMs = 0;
   if (kLimitAddressSpace) {
     const rlim_t bytes = static_cast<rlim_t>(MappedBytes() + kCompilerMemoryBytes);
     rlimit memory{bytes, bytes};
@@ -223,6 +241,7 @@ class CompileServer {
     out.Text(request.dumpDirectory);
     out.Text(request.dumpTag);
     std::vector<std::uint8_t> body;
+    gReplyTimeoutMs = kReplyTimeoutMs;
     if (!SendMessage(fd_, out.out) || !ReceiveMessage(fd_, body)) return failure(Stop());
     CompileOutcome outcome;
     Reader in(body);
