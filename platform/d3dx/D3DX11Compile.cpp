@@ -20,15 +20,15 @@
 // hold the sanitizer's locks can wait on them for ever. The source limits
 // still stand in front of the compiler; release builds keep it apart.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kCompileApart = false;
+static bool gCompileApart = false;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool kCompileApart = false;
+static bool gCompileApart = false;
 #else
-constexpr bool kCompileApart = true;
+static bool gCompileApart = true;
 #endif
 #else
-constexpr bool kCompileApart = true;
+static bool gCompileApart = true;
 #endif
 
 namespace {
@@ -191,7 +191,7 @@ HRESULT D3DX11CompileFromFileW(LPCWSTR pSrcFile, const D3D10_SHADER_MACRO* pDefi
   request.stage = static_cast<std::uint8_t>(stage);
   request.dumpDirectory = DumpDirectory();
   request.dumpTag = MacroTag(pDefines);
-  const d3dx::CompileOutcome outcome = kCompileApart ? d3dx::CompileIsolated(request, Compile) : Compile(request);
+  const d3dx::CompileOutcome outcome = gCompileApart ? d3dx::CompileIsolated(request, Compile) : Compile(request);
   if (FAILED(outcome.hr)) return outcome.errors.empty() ? finish(outcome.hr) : fail(outcome.errors);
   *ppShader = ID3D10Blob::Create(outcome.code.data(), outcome.code.size());
   if (*ppShader == nullptr) return finish(E_OUTOFMEMORY);
@@ -201,5 +201,7 @@ HRESULT D3DX11CompileFromFileW(LPCWSTR pSrcFile, const D3D10_SHADER_MACRO* pDefi
 namespace platform {
 
 void SetShaderDumpDirectory(const std::string& directory) { DumpDirectory() = directory; }
+
+void SetShaderCompileApart(bool apart) { gCompileApart = apart; }
 
 }  // namespace platform

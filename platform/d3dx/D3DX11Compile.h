@@ -56,4 +56,10 @@ namespace platform {
 // "<file stem>.<entry point>.glsl" for inspection. Empty turns it off.
 void SetShaderDumpDirectory(const std::string& directory);
 
+// Whether compiles run in the forked compile server. On by default, except
+// under the address sanitizer, where a server forked beside other threads can
+// wait on a lock for ever; a single-threaded program (the compile fuzzer)
+// turns it on there.
+void SetShaderCompileApart(bool apart);
+
 }  // namespace platform

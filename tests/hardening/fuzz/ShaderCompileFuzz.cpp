@@ -34,6 +34,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::filesystem::create_directories(scratch / "data");
   std::filesystem::current_path(scratch);
   gPath = (scratch / "data" / "fuzz.hlsl").string();
+  // The compiler crashes on some input; the server it runs in turns that into
+  // a report. This program has no other threads, so the server is safe here
+  // under the sanitizer too.
+  platform::SetShaderCompileApart(true);
   return 0;
 }
 
