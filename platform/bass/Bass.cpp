@@ -31,7 +31,10 @@ constexpr auto kSteadyWait = std::chrono::seconds(2);
 constexpr auto kFirstFrameWait = std::chrono::milliseconds(500);
 
 bool gOpen = false;
-std::vector<unsigned char> gMusicBytes;  // SDL_mixer streams from these
+// SDL_mixer streams from these on the audio thread. Never destroyed: a
+// process that exits from elsewhere (an X error handler calls exit) runs the
+// static destructors while that thread may still be reading.
+std::vector<unsigned char>& gMusicBytes = *new std::vector<unsigned char>();
 Mix_Music* gMusic = nullptr;
 std::int64_t gMusicStartMs = 0;  // where in the music BASS_ChannelPlay starts
 
