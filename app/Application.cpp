@@ -113,5 +113,8 @@ int RunApplication(Application& application) {
   const bool started = application.Initialize();
   if (started) application.Run();
   application.Shutdown();
+  // A window the system took away ends the show as a failure (standard error
+  // has said so).
+  if (platform::WindowLostToTheSystem()) return 1;
   return started || application.cancelled ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "platform/win32/QuitSignals.h"
 #include "platform/win32/Window.h"
 #include "platform/win32/WindowRegistry.h"
+#include "platform/win32/WindowSystemErrors.h"
 
 namespace {
 
@@ -101,6 +102,12 @@ void PumpSdlEvents() {
       default:
         break;
     }
+  }
+  // The X server's errors arrive while events are read (or while a frame
+  // is presented): a lost window is asked to close once, like any window the
+  // system closes, and the program ends, with a failure.
+  if (bool first = false; platform::win32::WindowSystemFailed(&first) && first) {
+    if (HWND window = FirstWindow(); window != nullptr) Post(window, WM_CLOSE, 0, 0);
   }
 }
 

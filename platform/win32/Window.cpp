@@ -10,6 +10,7 @@
 #include "platform/win32/Platform.h"
 #include "platform/win32/Utf8.h"
 #include "platform/win32/WindowRegistry.h"
+#include "platform/win32/WindowSystemErrors.h"
 
 namespace {
 
@@ -105,6 +106,8 @@ SDL_Window* SdlWindowFromHwnd(HWND window) {
 
 const std::wstring& LastWindowError() { return gLastWindowError; }
 
+bool WindowLostToTheSystem() { return win32::WindowSystemFailed(); }
+
 int LiveWindowCount() { return static_cast<int>(Windows().size()); }
 int RegisteredClassCount() { return static_cast<int>(Classes().size()); }
 bool CursorVisible() { return gCursorCounter >= 0; }
@@ -176,6 +179,7 @@ HWND CreateWindowExW(DWORD, LPCWSTR className, LPCWSTR windowName, DWORD, int x,
       gLastWindowError = Widened(SDL_GetError());
       return nullptr;
     }
+    platform::win32::WatchWindowSystemErrors(record->sdl);
   }
   HWND handle = reinterpret_cast<HWND>(record.get());
   Windows().emplace(handle, std::move(record));

@@ -62,6 +62,11 @@ namespace platform {
 // success.
 const std::wstring& LastWindowError();
 
+// True once the window system has failed the program's window (destroyed
+// from outside, or a refused request): standard error has said so, the
+// window got a close request, and the program should end with a failure.
+bool WindowLostToTheSystem();
+
 // Introspection for tests of the shell's teardown.
 int LiveWindowCount();
 int RegisteredClassCount();

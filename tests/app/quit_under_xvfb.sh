@@ -4,7 +4,7 @@
 #   quit_under_xvfb.sh TESSARY SEND_WM_DELETE DESTROY_WINDOW escape|close|sigint|sigterm|destroy|sigint-twice
 # escape, close, sigint and sigterm must end it with status 0 within the
 # limit (0.5 s, QUIT_LIMIT_MS to change it); a window destroyed from outside
-# must end it with a non-zero status. sigint-twice: during the loading, which
+# must end it with a non-zero status and our one line saying so. sigint-twice: during the loading, which
 # a first Ctrl-C only ends once it is done, a second one ends it at once
 # (status 130).
 set -u
@@ -77,6 +77,13 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
 ' _ "$tessary" "$sender" "$destroyer" "$how" "$work" "$limit_ms"
 status=$?
 cat "$work/stderr.log" >&2 2>/dev/null
+# A lost window is told in the program's own words, not in Xlib's dump.
+if [ "$how" = destroy ] && [ $status -eq 0 ]; then
+  grep -q "^tessary: the window was closed by the system$" "$work/stderr.log" ||
+    { echo "no message saying the window was closed" >&2; exit 94; }
+  ! grep -qE "X Error of failed request|BadWindow|BadDrawable" "$work/stderr.log" ||
+    { echo "Xlib's own error text reached the user" >&2; exit 95; }
+fi
 if grep -qE "ERROR: (Address|Leak)Sanitizer|runtime error:" "$work/stderr.log" 2>/dev/null; then
   echo "sanitizer report" >&2
   exit 1
