@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 
 namespace {
 
@@ -112,4 +113,13 @@ std::string ExecutableFolder() {
   const std::string executable(path, static_cast<std::size_t>(length));
   const std::size_t slash = executable.rfind('/');
   return slash == std::string::npos ? std::string() : executable.substr(0, slash);
+}
+
+DataFolderSearch SearchForThisProgram(const std::optional<std::string>& given) {
+  DataFolderSearch search;
+  search.given = given;
+  if (const char* environment = std::getenv("TESSARY_DATA"); environment != nullptr)
+    search.environment = std::string(environment);
+  search.executableFolder = ExecutableFolder();
+  return search;
 }

@@ -33,5 +33,9 @@ std::vector<std::string> MissingDataFiles(const std::string& folder);
 
 DataFolderChoice ChooseDataFolder(const DataFolderSearch& search);
 
+// The search as a program of the project makes it: `given` from its command
+// line, then $TESSARY_DATA, then the folders relative to its executable.
+DataFolderSearch SearchForThisProgram(const std::optional<std::string>& given);
+
 // The folder of the running executable (from /proc/self/exe), or empty.
 std::string ExecutableFolder();

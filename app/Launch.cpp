@@ -1,7 +1,6 @@
 #include "app/Launch.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -66,12 +65,7 @@ int RunTessary(int argc, char** argv) {
     return kExitOk;
   }
 
-  DataFolderSearch search;
-  search.given = line.dataFolder;
-  if (const char* environment = std::getenv("TESSARY_DATA"); environment != nullptr)
-    search.environment = std::string(environment);
-  search.executableFolder = ExecutableFolder();
-  const DataFolderChoice data = ChooseDataFolder(search);
+  const DataFolderChoice data = ChooseDataFolder(SearchForThisProgram(line.dataFolder));
   if (!data.ok) {
     MessageBoxW(nullptr, Wide(data.problem).c_str(), L"Error", MB_OK | MB_ICONERROR);
     return kExitFailure;

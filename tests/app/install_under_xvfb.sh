@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The install as a user meets it: `cmake --install` into a scratch prefix,
 # then the installed tessary started from an unrelated folder with no options
-# under Xvfb (the dialog confirmed, the show ended by Escape, status 0); then
-# the Debian package built by CPack, read back with dpkg-deb.
+# under Xvfb (the dialog confirmed, the show ended by Escape, status 0) and
+# the installed capture tool writing a frame from there too; then the Debian
+# package built by CPack, read back with dpkg-deb.
 #   install_under_xvfb.sh BUILD_DIR
 set -u
 build=$(readlink -f "$1")
@@ -41,6 +42,14 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
 status=$?
 cat "$work/stderr.log" >&2
 [ $status -eq 0 ] || { echo "the installed tessary ended with status $status" >&2; exit 1; }
+
+# The installed capture tool, from the same unrelated folder, finds the
+# installed data too; headless, no display needed.
+unset TESSARY_DATA
+"$prefix/bin/tessary-capture" --width 64 --height 36 --at 1000 --out "$work/frames" >"$work/capture.log" 2>&1 ||
+  { cat "$work/capture.log" >&2; echo "the installed capture tool failed" >&2; exit 1; }
+[ -s "$work/frames/at_001000.png" ] || { echo "the installed capture tool wrote no frame" >&2; exit 1; }
+[ ! -e "$work/elsewhere/data" ] || { echo "a data folder appeared in the current folder" >&2; exit 1; }
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; exit 1; }
 deb=$(ls "$work"/package/tessary_*.deb)

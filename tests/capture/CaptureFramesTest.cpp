@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tools/capture/PngFile.h"
@@ -185,11 +186,26 @@ TEST(CaptureTool, VideoHasThePictureAndTheMusic) {
 }
 
 TEST(CaptureTool, StartUpFailurePrintsTheMessageAndFails) {
-  // No data folder at all: the first shader cannot be found.
+  // No data folder anywhere the tool looks: one message naming the folders,
+  // before anything loads.
   const fs::path empty = ScratchDirectory("empty");
-  const ToolRun r = RunCapture("--at 0 --width 64 --height 36 --out frames", empty);
-  EXPECT_NE(r.status, 0);
-  EXPECT_NE(r.output.find("Missing Shader File"), std::string::npos) << r.output;
+  const ToolRun none = RunCapture("--at 0 --width 64 --height 36 --out frames", empty);
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.output.find("capture: no complete data folder found (data does not exist"), std::string::npos)
+      << none.output;
+  EXPECT_FALSE(fs::exists(empty / "frames"));
+
+  // A complete folder named by --data whose first shader is not HLSL: the
+  // start-up fails with the loader's own message.
+  const fs::path broken = empty / "broken data";
+  fs::create_directories(broken);
+  for (const auto& entry : fs::directory_iterator("data"))
+    if (entry.is_regular_file() && entry.path().filename() != "billboard_VS.hlsl")
+      fs::create_symlink(fs::absolute(entry.path()), broken / entry.path().filename());
+  { std::ofstream(broken / "billboard_VS.hlsl") << "this is not a shader\n"; }
+  const ToolRun bad = RunCapture("--data '" + broken.string() + "' --at 0 --width 64 --height 36 --out frames", empty);
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.output.find("capture: start-up failed"), std::string::npos) << bad.output;
   EXPECT_FALSE(fs::exists(empty / "frames" / "at_000000.png"));
   fs::remove_all(empty);
 }

@@ -25,6 +25,11 @@ TEST(CaptureOptions, ParsesAListAndASize) {
   EXPECT_EQ(o.outDir, "x");
   EXPECT_EQ(o.fps, 60);
   EXPECT_FALSE(o.range);
+  EXPECT_FALSE(o.dataFolder.has_value());  // found by the rules, not assumed to be ./data
+
+  CaptureOptions named;
+  ASSERT_TRUE(Parse({"--data", "/opt/show data", "--at", "5"}, named, error)) << error;
+  EXPECT_EQ(named.dataFolder.value_or(""), "/opt/show data");
 }
 
 TEST(CaptureOptions, RejectsMalformedInput) {
@@ -46,6 +51,8 @@ TEST(CaptureOptions, RejectsMalformedInput) {
       {"--mp4", "show.mp4", "--at", "5"},                                   // a video needs a range
       {"--mp4", "show.mp4", "--from", "0", "--to", "9", "--width", "321"},  // odd width
       {"--mp4", "", "--from", "0", "--to", "9"},
+      {"--data", "", "--at", "5"},
+      {"--at", "5", "--data"},
   };
   for (const auto& args : bad) {
     CaptureOptions o;

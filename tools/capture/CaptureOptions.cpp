@@ -37,7 +37,7 @@ std::string Padded(std::int64_t value, int digits) {
 }  // namespace
 
 const char* CaptureUsage() {
-  return "usage: capture [--width W] [--height H] [--fps F] [--out DIR] [--loading]\n"
+  return "usage: capture [--width W] [--height H] [--fps F] [--out DIR] [--loading] [--data DIR]\n"
          "               [--lead-in-fps L | --full-replay]\n"
          "               (--at T1,T2,... | --from T0 --to T1 [--video FILE.mp4 [--crf Q]\n"
          "                [--ffmpeg-timeout S]])\n"
@@ -58,8 +58,11 @@ const char* CaptureUsage() {
          "times possibly a little off a full run.\n"
          "Times are milliseconds of the show, 0 to 136000. Size defaults to 1280 x 720;\n"
          "a size whose render targets need more than 1 GiB is refused.\n"
+         "The data are read from --data DIR, else $TESSARY_DATA, else data/ under the\n"
+         "current folder, beside the program, or where it is installed.\n"
          "capture --scene NAME --camera K --time MS [--width W] [--height H] [--out FILE]\n"
-         "draws one scene of data/ alone, from camera K at MS of its own clock, to FILE.\n";
+         "        [--data DIR]\n"
+         "draws one scene of the data folder alone, from camera K at MS of its own clock, to FILE.\n";
 }
 
 bool ParseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options,
@@ -81,7 +84,7 @@ bool ParseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
       continue;
     }
     static const char* const kValued[] = {"--width", "--height", "--fps", "--out",
-                                          "--at",    "--from",   "--to",  "--mp4", "--video", "--crf", "--lead-in-fps", "--ffmpeg-timeout"};
+                                          "--at",    "--from",   "--to",  "--mp4", "--video", "--crf", "--lead-in-fps", "--ffmpeg-timeout", "--data"};
     if (std::find_if(std::begin(kValued), std::end(kValued),
                      [&](const char* k) { return arg == k; }) == std::end(kValued)) {
       error = "unknown option '" + arg + "'";
@@ -116,6 +119,12 @@ bool ParseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
         return false;
       }
       options.outDir = value;
+    } else if (arg == "--data") {
+      if (value.empty()) {
+        error = "--data needs a folder";
+        return false;
+      }
+      options.dataFolder = value;
     } else if (arg == "--mp4" || arg == "--video") {
       if (value.empty()) {
         error = arg + " needs a file name";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct CaptureOptions {
   int ffmpegTimeout = 10;           // --ffmpeg-timeout: seconds ffmpeg may take no frame before the export ends
   bool loading = false;             // --loading: also the loading frame
   bool fullReplay = false;          // --full-replay: draw the frames before the range too (a check of the seek)
+  std::optional<std::string> dataFolder;  // --data: the show's data folder, else found as the player finds it
   bool help = false;
 };
 

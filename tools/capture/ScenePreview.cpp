@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "gfx/DepthShader.h"
 #include "gfx/RenderStateManager.h"
@@ -14,6 +16,7 @@
 #include "platform/win32/Platform.h"
 #include "scene/SceneLibrary.h"
 #include "scene/SceneShader.h"
+#include "tools/capture/CaptureDataFolder.h"
 
 namespace {
 
@@ -206,6 +209,7 @@ bool RunScenePreviewCommand(int argc, const char* const* argv, int& status) {
 
   status = 2;
   ScenePreviewRequest request;
+  std::optional<std::string> dataFolder;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (i + 1 >= argc) {
@@ -222,18 +226,25 @@ bool RunScenePreviewCommand(int argc, const char* const* argv, int& status) {
       request.camera = static_cast<int>(n);
     } else if (arg == "--time" && ParseNumber(value, 0, 10'000'000, n)) {
       request.timeMs = n;
+    } else if (arg == "--data" && *value != '\0') {
+      dataFolder = value;
     } else if ((arg == "--width" || arg == "--height") && ParseNumber(value, 16, 8192, n)) {
       (arg == "--width" ? request.width : request.height) = static_cast<int>(n);
     } else {
       std::fprintf(stderr,
                    "capture: unusable option '%s %s'\n"
-                   "usage: capture --scene NAME [--camera K] [--time MS] [--width W] [--height H] [--out FILE]\n",
+                   "usage: capture --scene NAME [--camera K] [--time MS] [--width W] [--height H] [--out FILE] "
+                   "[--data DIR]\n",
                    arg.c_str(), value);
       return true;
     }
   }
   if (request.scene.empty()) {
     std::fprintf(stderr, "capture: --scene needs a name\n");
+    return true;
+  }
+  if (!UseCaptureDataFolder(dataFolder)) {
+    status = 1;
     return true;
   }
   std::string base = request.scene;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/crt/DataPath.h"
 #include "tools/capture/Mp4Check.h"
 
 namespace {
@@ -23,6 +24,7 @@ VideoExportSettings VideoSettingsFor(const CaptureOptions& options) {
   s.height = options.height;
   s.rate = FrameRate{options.fps, options.fpsDen};
   s.crf = options.crf;
+  s.soundtrack = platform::DataFolder() + "/music.mp3";
   // The schedule writes from the first frame whose rounded clock reaches T0.
   s.firstFrame = FirstFrameAtOrAfterMs(s.rate, options.from);
   if (s.firstFrame > 0 && FrameTimeUs(s.rate, s.firstFrame - 1) >= options.from * 1000) --s.firstFrame;

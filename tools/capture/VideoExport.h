@@ -34,7 +34,7 @@ struct VideoExportSettings {
   int crf = 18;
   std::int64_t firstFrame = 0;  // index of the first exported frame on the rate's grid
   std::int64_t frameCount = 0;  // frames in the range
-  std::string soundtrack = "data/music.mp3";
+  std::string soundtrack = "data/music.mp3";  // VideoSettingsFor: music.mp3 of the data folder
   std::chrono::milliseconds stall{10000};  // ffmpeg taking nothing this long ends the export
 };
 

@@ -1,7 +1,7 @@
 // capture: plays the show headless on a virtual clock and writes chosen frames
 // of the back buffer as PNG or as a video. The same objects as tessary
-// (Timer, KeyState, DemoGraphics) load the same data/ from the working
-// directory; every frame runs from t = 0 at a fixed step because each frame
+// (Timer, KeyState, DemoGraphics) load the same data, found by the same
+// rules; every frame runs from t = 0 at a fixed step because each frame
 // depends on the ones before, but only the written ones are drawn.
 #include <algorithm>
 #include <chrono>
@@ -21,6 +21,7 @@
 #include "platform/win32/Utf8.h"
 #include "platform/win32/Windows.h"
 #include "tools/capture/BackBufferReader.h"
+#include "tools/capture/CaptureDataFolder.h"
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/ExportProgress.h"
 #include "tools/capture/HeadlessWindow.h"
@@ -267,6 +268,7 @@ int main(int argc, char** argv) {
     std::fputs(CaptureUsage(), stdout);
     return 0;
   }
+  if (!UseCaptureDataFolder(options.dataFolder)) return 1;
   if (std::string error; !options.mp4.empty() && FindFfmpeg(error).empty()) {
     std::fprintf(stderr, "capture: %s\n", error.c_str());
     return 1;
