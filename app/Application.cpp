@@ -35,9 +35,18 @@ bool Application::Initialize() {
 
   if (startMs > 0) {
     if (!SeekToStart()) return false;
-    bass::SetMusicStartMs(startMs);
-    BASS_ChannelPlay(stream, FALSE);
-    playedAtUs = platform::MonotonicMicroseconds();
+    // The music from startMs on; once its first frame is heard the counter
+    // reads on from the seek's last reading, so the show and every clock the
+    // skipped frames started follow the music as after a start from 0.
+    const std::int64_t counterAtStartUs = seekOriginUs + startMs * 1000;
+    bass::SetMusicStartMs(startMs, counterAtStartUs);
+    if (BASS_ChannelPlay(stream, FALSE)) {
+      platform::DisableVirtualClock();
+    } else {
+      // Without sound the virtual clock goes on in real time instead.
+      virtualAfterSeek = true;
+      playedAtUs = platform::MonotonicMicroseconds();
+    }
     return true;
   }
 
@@ -76,7 +85,7 @@ void Application::Run() {
       DispatchMessageW(&message);
     }
     if (message.message == WM_QUIT) break;
-    if (seeked)
+    if (virtualAfterSeek)
       platform::SetVirtualClockMicroseconds(seekOriginUs + startMs * 1000 +
                                             (platform::MonotonicMicroseconds() - playedAtUs));
     timer->Frame();
@@ -105,6 +114,7 @@ void Application::Shutdown() {
   if (className != nullptr) UnregisterClassW(className, instance);
   if (seeked) platform::DisableVirtualClock();
   seeked = false;
+  virtualAfterSeek = false;
   gApplication = nullptr;
   instance = nullptr;
 }

@@ -54,10 +54,13 @@ class Application {
   // Runs the show's frames before startMs undrawn (loading picture still
   // up), on the virtual clock; false when the user quit meanwhile.
   bool SeekToStart();
-  // After a seek the show keeps the virtual clock and moves it on by the real
-  // time that passes, so the clocks the skipped frames started run on
-  // unbroken: clock = seekOriginUs + startMs + (monotonic - playedAtUs).
+  // The seek ran on the virtual clock, from seekOriginUs. Afterwards the
+  // heard music moves the counter on from seekOriginUs + startMs; without
+  // sound the virtual clock stays on and is moved by the real time that
+  // passes (virtualAfterSeek), so the clocks the skipped frames started run
+  // on unbroken: clock = seekOriginUs + startMs + (monotonic - playedAtUs).
   bool seeked = false;
+  bool virtualAfterSeek = false;
   std::int64_t seekOriginUs = 0;
   std::int64_t playedAtUs = 0;
   bool SetUpWindow();

@@ -37,6 +37,7 @@ bool gOpen = false;
 std::vector<unsigned char>& gMusicBytes = *new std::vector<unsigned char>();
 Mix_Music* gMusic = nullptr;
 std::int64_t gMusicStartMs = 0;  // where in the music BASS_ChannelPlay starts
+std::optional<std::int64_t> gCounterAtStartUs;  // the counter once that is heard; else the play's moment
 
 // The clock is fed by the audio thread and read by whoever reads the
 // performance counter.
@@ -166,7 +167,7 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL) {
     gClock->RequestMusic(now);
     // On a whole millisecond, so the caller's millisecond clock starts at 0
     // exactly; a step forward of less than a millisecond.
-    gCounterBase = (now / 1000 + 1) * 1000;
+    gCounterBase = gCounterAtStartUs ? *gCounterAtStartUs : (now / 1000 + 1) * 1000;
   }
   gMusicPending.store(true);
   // SDL_mixer starts the music between two callbacks, so it begins with the
@@ -188,7 +189,10 @@ BOOL BASS_ChannelPlay(DWORD handle, BOOL) {
 }
 
 namespace bass {
-void SetMusicStartMs(std::int64_t ms) { gMusicStartMs = ms > 0 ? ms : 0; }
+void SetMusicStartMs(std::int64_t ms, std::optional<std::int64_t> counterAtStartUs) {
+  gMusicStartMs = ms > 0 ? ms : 0;
+  gCounterAtStartUs = counterAtStartUs;
+}
 }  // namespace bass
 
 BOOL BASS_Free() {

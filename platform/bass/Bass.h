@@ -10,6 +10,9 @@
 // show stays on the sound, whatever the device does.
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "platform/win32/WinTypes.h"
 
 using QWORD = std::uint64_t;
@@ -38,6 +41,10 @@ namespace bass {
 // is heard later); from the command line, over TESSARY_AUDIO_OFFSET_MS.
 void SetAudioOffsetMs(int ms);
 // Where in the music the next BASS_ChannelPlay starts (the player's --start);
-// 0, the default, is its beginning.
-void SetMusicStartMs(std::int64_t ms);
+// 0, the default, is its beginning. `counterAtStartUs`, when given, is what
+// the performance counter reads (in microseconds) once that frame is heard:
+// a show brought to `ms` on the virtual clock goes on from its own reading
+// there, following the music. Otherwise the counter goes on from the moment
+// of the play, rounded up to a whole millisecond.
+void SetMusicStartMs(std::int64_t ms, std::optional<std::int64_t> counterAtStartUs = std::nullopt);
 }  // namespace bass

@@ -173,7 +173,7 @@ void CaptureMix(void*, Uint8* stream, int length) {
 }
 }  // namespace
 
-bool DecodeMusicStart(const std::string& path, MusicStart& music, std::string& error) {
+bool DecodeMusicStart(const std::string& path, MusicStart& music, std::string& error, std::int64_t fromMs) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
@@ -188,7 +188,11 @@ bool DecodeMusicStart(const std::string& path, MusicStart& music, std::string& e
       gCapture = &capture;
       Mix_SetPostMix(CaptureMix, nullptr);
       capture.armed = true;
-      Mix_PlayMusic(track, 0);
+      // From a point in the music the way the program starts there.
+      if (fromMs > 0)
+        Mix_FadeInMusicPos(track, 0, 0, static_cast<double>(fromMs) / 1000.0);
+      else
+        Mix_PlayMusic(track, 0);
       // The dummy driver runs in real time: wait for an onset and a second after it.
       const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
       while (std::chrono::steady_clock::now() < deadline) {

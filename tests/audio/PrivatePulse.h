@@ -62,14 +62,15 @@ class MonitorRecorder {
   double zeroUs_ = 1e300;
 };
 
-// The music as SDL_mixer decodes it: its first frames, captured through SDL's
-// dummy driver with the mixer set up as the program sets it up.
+// The music as SDL_mixer decodes it: its first frames (from its beginning,
+// or from `fromMs` on as the player's --start plays it), captured through
+// SDL's dummy driver with the mixer set up as the program sets it up.
 struct MusicStart {
   std::vector<std::int16_t> left;  // the first frames, left channel
   std::int64_t onset = -1;         // first frame of |sample| >= kOnsetLevel
 };
 constexpr int kOnsetLevel = 256;
-bool DecodeMusicStart(const std::string& path, MusicStart& music, std::string& error);
+bool DecodeMusicStart(const std::string& path, MusicStart& music, std::string& error, std::int64_t fromMs = 0);
 
 // The first frame at or after `from` whose |sample| reaches kOnsetLevel; -1 if none.
 std::int64_t FindOnset(const std::vector<std::int16_t>& left, std::int64_t from);
