@@ -95,7 +95,16 @@ void Application::Run() {
 }
 
 void Application::Shutdown() {
+  // The window goes at once, whatever follows (a window the system took away
+  // is gone already).
+  if (window != nullptr && !platform::WindowLostToTheSystem()) ShowWindow(window, SW_HIDE);
   BASS_Free();
+  if (!fullTeardown) {
+    ShowCursor(TRUE);
+    if (fullscreen) ChangeDisplaySettingsW(nullptr, 0);
+    gApplication = nullptr;
+    return;
+  }
   if (graphics != nullptr) {
     graphics->Shutdown();
     delete graphics;

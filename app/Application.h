@@ -44,6 +44,13 @@ class Application {
   // After a false Initialize: the user cancelled the dialog, which is no
   // failure.
   bool cancelled = false;
+  // Set before Initialize. False: the process ends right after the show, so
+  // Shutdown ends only what the user sees and hears (the window, the display
+  // mode, the cursor, the sound) and leaves the GL objects, the driver's
+  // threads and the memory to the end of the process. On software GL the
+  // full teardown waits for the driver to finish the abandoned frame's
+  // drawing, which is most of a second at 1920 x 1080.
+  bool fullTeardown = true;
 
   // F11 and Alt+Enter: between the display filled (the desktop's mode) and a
   // centred window of the chosen size.

@@ -1,6 +1,7 @@
 #include "app/Launch.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,31 @@ Application::Choice DirectChoice(const CommandLine& line) {
   return choice;
 }
 
+// A build with the leak checker tears everything down, so that what it finds
+// is real; any other build leaves the process's memory, the GL objects and
+// the driver's threads to the system once the show is over.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kFullTeardown = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kFullTeardown = true;
+#else
+constexpr bool kFullTeardown = false;
+#endif
+#else
+constexpr bool kFullTeardown = false;
+#endif
+
+// Ends the process with `status` without the library teardown that follows a
+// return from main: the driver's destructors wait for its threads, which may
+// still be drawing a frame nobody will see. What must outlive the process is
+// written already (the settings; cache entries are renamed into place whole
+// when they are made).
+[[noreturn]] void LeaveAtOnce(int status) {
+  std::fflush(nullptr);
+  std::_Exit(status);
+}
+
 }  // namespace
 
 int RunTessary(int argc, char** argv) {
@@ -77,6 +103,7 @@ int RunTessary(int argc, char** argv) {
   const std::string settingsPath = LastSettingsPath();
   Application application;
   application.startMs = line.startMs.value_or(0);
+  application.fullTeardown = kFullTeardown;
   if (line.noDialog)
     application.directStart = DirectChoice(line);
   else
@@ -94,5 +121,6 @@ int RunTessary(int argc, char** argv) {
     chosen.vsync = application.vsync;
     WriteLastSettings(settingsPath, chosen);
   }
+  if (!application.fullTeardown) LeaveAtOnce(status);
   return status;
 }

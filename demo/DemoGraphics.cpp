@@ -278,11 +278,13 @@ void DemoGraphics::BlurComposite() {
   constexpr int kRounds = 16;
   std::vector<float> texels;
   // While draws are skipped (a seek) no pass would draw: nothing to compute.
-  const bool skipped = d3d11::DrawsSkipped(context);
+  // The pass above and the read-back wait for the driver to draw the scene;
+  // a quit asked meanwhile skips what follows.
+  const bool skipped = StopRequested(context) || d3d11::DrawsSkipped(context);
   const bool onCpu = BlurPassesOnCpu(BlurPassDeviceFromEnvironment(), graphicsDevice->adapterDescription) &&
                      (skipped || ReadRenderTexels(graphicsDevice->device, context, *glowTexture1, texels));
   if (onCpu) {
-    if (!skipped) {
+    if (!skipped && !StopRequested(context)) {
       RunBlurRounds(texels, glowTexture1->width, glowTexture1->height, kRounds,
                     static_cast<int>(std::thread::hardware_concurrency()));
       WriteRenderTexels(context, *glowTexture1, texels);
