@@ -98,13 +98,15 @@ void Application::Shutdown() {
   // The window goes at once, whatever follows (a window the system took away
   // is gone already).
   if (window != nullptr && !platform::WindowLostToTheSystem()) ShowWindow(window, SW_HIDE);
-  BASS_Free();
   if (!fullTeardown) {
+    // The sound stops now; the device closes with the process.
+    BASS_Stop();
     ShowCursor(TRUE);
     if (fullscreen) ChangeDisplaySettingsW(nullptr, 0);
     gApplication = nullptr;
     return;
   }
+  BASS_Free();
   if (graphics != nullptr) {
     graphics->Shutdown();
     delete graphics;

@@ -284,11 +284,16 @@ void DemoGraphics::BlurComposite() {
   const bool onCpu = BlurPassesOnCpu(BlurPassDeviceFromEnvironment(), graphicsDevice->adapterDescription) &&
                      (skipped || ReadRenderTexels(graphicsDevice->device, context, *glowTexture1, texels));
   if (onCpu) {
-    if (!skipped && !StopRequested(context)) {
-      RunBlurRounds(texels, glowTexture1->width, glowTexture1->height, kRounds,
-                    static_cast<int>(std::thread::hardware_concurrency()));
-      WriteRenderTexels(context, *glowTexture1, texels);
+    // The rounds are independent, so four at a time give the same texels
+    // and let a quit in between skip the rest.
+    bool blurred = !skipped;
+    for (int done = 0; blurred && done < kRounds; done += 4) {
+      blurred = !StopRequested(context);
+      if (blurred)
+        RunBlurRounds(texels, glowTexture1->width, glowTexture1->height, 4,
+                      static_cast<int>(std::thread::hardware_concurrency()));
     }
+    if (blurred) WriteRenderTexels(context, *glowTexture1, texels);
     // The skipped quads' draws from the shared random sequence, in order.
     for (int i = 0; i < kRounds * 4; ++i)
       shaders->postProcessShader->SkipDraw(glowDownSprite->MakeRecord(i % 4 < 2 ? 9 : 10));

@@ -195,6 +195,13 @@ void SetMusicStartMs(std::int64_t ms, std::optional<std::int64_t> counterAtStart
 }
 }  // namespace bass
 
+BOOL BASS_Stop() {
+  if (!gOpen) return FALSE;
+  platform::SetClockSource(nullptr);
+  Mix_HaltMusic();
+  return TRUE;
+}
+
 BOOL BASS_Free() {
   if (!gOpen) return FALSE;
   platform::SetClockSource(nullptr);

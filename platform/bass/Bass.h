@@ -34,6 +34,10 @@ HSTREAM BASS_StreamCreateFile(BOOL memory, const void* file, QWORD offset, QWORD
 // and returns once its first frame has been taken by the device. From here
 // the performance counter follows the music; the caller restarts its clock.
 BOOL BASS_ChannelPlay(DWORD handle, BOOL restart);
+// Stops the output at once: the music ends and the device plays silence;
+// the performance counter is the plain clock again. BASS_Free still closes
+// the device.
+BOOL BASS_Stop();
 BOOL BASS_Free();
 
 namespace bass {
