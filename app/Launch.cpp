@@ -1,13 +1,13 @@
 #include "app/Launch.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
+#include "app/ExitAtOnce.h"
 #include "app/LastSettings.h"
 #include "app/SetupDialog.h"
 #include "platform/bass/Bass.h"
@@ -61,16 +61,6 @@ constexpr bool kFullTeardown = false;
 constexpr bool kFullTeardown = false;
 #endif
 
-// Ends the process with `status` without the library teardown that follows a
-// return from main: the driver's destructors wait for its threads, which may
-// still be drawing a frame nobody will see. What must outlive the process is
-// written already (the settings; cache entries are renamed into place whole
-// when they are made).
-[[noreturn]] void LeaveAtOnce(int status) {
-  std::fflush(nullptr);
-  std::_Exit(status);
-}
-
 }  // namespace
 
 int RunTessary(int argc, char** argv) {
@@ -121,6 +111,6 @@ int RunTessary(int argc, char** argv) {
     chosen.vsync = application.vsync;
     WriteLastSettings(settingsPath, chosen);
   }
-  if (!application.fullTeardown) LeaveAtOnce(status);
+  if (!application.fullTeardown) ExitAtOnce(status);
   return status;
 }
