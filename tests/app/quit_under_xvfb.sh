@@ -6,10 +6,16 @@
 # limit (0.5 s, QUIT_LIMIT_MS to change it); a window destroyed from outside
 # must end it with a non-zero status and our one line saying so. sigint-twice: during the loading, which
 # a first Ctrl-C only ends once it is done, a second one ends it at once
-# (status 130).
+# (status 130). QUIT_SIZE=1920x1080 runs the same at that size by hand (the
+# screen grows to fit); the suite keeps the small size, whose frames are slow
+# enough on one rendering thread and whose timing a loaded machine disturbs
+# least.
 set -u
 tessary=$1 sender=$2 destroyer=$3 how=$4
 limit_ms=${QUIT_LIMIT_MS:-500}
+size=${QUIT_SIZE:-640x360}
+width=${size%x*} height=${size#*x}
+screen="$(( width > 1280 ? width : 1280 ))x$(( height > 720 ? height : 720 ))x24"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config
@@ -18,9 +24,9 @@ export LP_NUM_THREADS=1
 # device opens, music once the show runs.
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/sound.raw
 
-xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
-  tessary=$1 sender=$2 destroyer=$3 how=$4 work=$5 limit=$6
-  "$tessary" --no-dialog --windowed --width 640 --height 360 2>"$work/stderr.log" & pid=$!
+xvfb-run -a -s "-screen 0 $screen" bash -c '
+  tessary=$1 sender=$2 destroyer=$3 how=$4 work=$5 limit=$6 width=$7 height=$8
+  "$tessary" --no-dialog --windowed --width $width --height $height 2>"$work/stderr.log" & pid=$!
   if [ "$how" = sigint-twice ]; then
     for i in $(seq 1 600); do
       [ -n "$(xdotool search --onlyvisible --name "^Tessary$" 2>/dev/null)" ] && break
@@ -74,7 +80,7 @@ xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
       [ $status -eq 0 ] || { echo "ending the show gave status $status" >&2; exit 92; }
       [ $took -le $limit ] || { echo "quitting took $took ms (limit $limit ms)" >&2; exit 93; } ;;
   esac
-' _ "$tessary" "$sender" "$destroyer" "$how" "$work" "$limit_ms"
+' _ "$tessary" "$sender" "$destroyer" "$how" "$work" "$limit_ms" "$width" "$height"
 status=$?
 cat "$work/stderr.log" >&2 2>/dev/null
 # A lost window is told in the program's own words, not in Xlib's dump.
