@@ -1,8 +1,9 @@
-// The four calls of the BASS audio library the program makes, over
-// SDL2_mixer (MP3 through libmpg123). The program examines no result: when
-// there is no device, no sound server or no playable music file, the calls
-// fail, one line on standard error says why the show plays without sound,
-// and the program's clock stays the performance counter.
+// The calls of the BASS audio library the program makes, over
+// SDL2_mixer (MP3 through libmpg123). The show examines no result (only a
+// --start run asks whether the music plays, to choose its clock): when there
+// is no device, no sound server or no playable music file, the calls fail,
+// one line on standard error says why the show plays without sound, and the
+// program's clock stays the performance counter.
 //
 // When the music plays, the stand-in becomes the program's clock: the
 // performance counter then reads the music as it is heard (see AudioClock.h),
