@@ -3,6 +3,8 @@
 // names the file and the reason, quickly and within a memory bound, measured
 // here from the child's own resource usage. The data folder is a scratch copy
 // (links to the build's files, the damaged one replaced) in a temp folder.
+// A required file that is missing or not a regular file is refused by the
+// tool's look for a complete data folder, before anything loads.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -153,13 +155,13 @@ TEST_F(DamagedData, EachFaultEndsWithItsReasonQuicklyAndInBoundedMemory) {
     std::vector<std::string> args;
   } cases[] = {
       {"a directory as a scene", [](const fs::path& data) { fs::remove((data / "alien.c4e")), fs::create_directory((data / "alien.c4e")); },
-       1, "alien.c4e: open file: not a regular file", {}},
+       1, "no complete data folder found (data lacks alien.c4e;", {}},
       {"a FIFO as the mesh", [](const fs::path& data) { fs::remove((data / "mengerL1.c4o")), ::mkfifo((data / "mengerL1.c4o").c_str(), 0600); },
-       1, "mengerL1.c4o: open file: not a regular file", {}},
+       1, "no complete data folder found (data lacks mengerL1.c4o;", {}},
       {"/dev/zero as a shader", [](const fs::path& data) { fs::remove((data / "line_VS.hlsl")), fs::create_symlink("/dev/zero", (data / "line_VS.hlsl")); },
-       1, "data\\line_VS.hlsl: error: not a regular file", {}},
+       1, "no complete data folder found (data lacks line_VS.hlsl;", {}},
       {"a missing scene", [](const fs::path& data) { fs::remove((data / "blob.c4e")); }, 1,
-       "blob.c4e: open file: No such file or directory", {}},
+       "no complete data folder found (data lacks blob.c4e;", {}},
       {"a truncated mesh", [](const fs::path& data) { WriteBytes((data / "mengerL1.c4o"), MeshHeader(1000, 0)); }, 1,
        "mengerL1.c4o: polyobject", {}},
       {"a vertex count of 2^31", [](const fs::path& data) { WriteBytes((data / "mengerL1.c4o"), MeshHeader(INT32_MIN, 0)); }, 1,
@@ -185,7 +187,7 @@ TEST_F(DamagedData, EachFaultEndsWithItsReasonQuicklyAndInBoundedMemory) {
        "data\\milkyred.jpg: not a regular file", {}},
       {"a directory as the soundtrack of a video",
        [](const fs::path& data) { fs::remove((data / "music.mp3")), fs::create_directory((data / "music.mp3")); }, 1,
-       "music.mp3: not a regular file",
+       "no complete data folder found (data lacks music.mp3;",
        {"--width", "64", "--height", "36", "--from", "0", "--to", "20", "--video", "out.mp4"}},
   };
   // The cases run side by side, each in its own folder.
