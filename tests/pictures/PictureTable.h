@@ -61,12 +61,17 @@ inline const std::vector<Expected>& ExpectedPictures() {
       {"alienglow.jpg", Kind::Jpeg, 512, 512, true, true},
       {"alienmembrane.png", Kind::PngAlpha, 512, 512, true, true},
       {"plasma.jpg", Kind::Jpeg, 512, 512, true, true},
+      {"plasmaball.jpg", Kind::Jpeg, 512, 512, true, true},
       // The desktop icon.
       {"tessary-icon.png", Kind::PngAlpha, 256, 256, false, false},
       {"env_space.jpg", Kind::Jpeg, 1024, 512, true, false},
       {"env_studio.jpg", Kind::Jpeg, 1024, 512, true, false},
       {"spacecube.dds", Kind::DdsCube, 512, 512, true, false},
       {"studiocube.dds", Kind::DdsCube, 256, 256, true, false},
+      {"env_stage.jpg", Kind::Jpeg, 1024, 512, true, false},
+      {"env_stage_gold.jpg", Kind::Jpeg, 1024, 512, true, false},
+      {"stagecube.dds", Kind::DdsCube, 256, 256, true, false},
+      {"backdrop.jpg", Kind::Jpeg, 2048, 1024, true, false},
   };
   return table;
 }

@@ -57,17 +57,25 @@ inline constexpr const char* kAlienSkinHeight = "alienskin_height.png";
 inline constexpr const char* kAlienGlow = "alienglow.jpg";
 inline constexpr const char* kAlienMembrane = "alienmembrane.png";
 
-// Balls: the luminance of the glowing spheres, filaments of hot plasma
-// (tiles).
+// Glowing plasma (tiles): filaments on black, for embers and lights, and the
+// balls' glowing spheres, bright all over.
 inline constexpr const char* kPlasma = "plasma.jpg";
+inline constexpr const char* kPlasmaBall = "plasmaball.jpg";
+// Balls: the red galaxy behind the greetings shot (see GalaxyBackdrop.h).
+inline constexpr const char* kGalaxyBackdrop = "backdrop.jpg";
 
 // Environment maps (latitude-longitude) and reflection cube maps: deep space
-// with the red Milky Way, and a warm studio with soft boxes.
+// with the red Milky Way, a warm studio with soft boxes, and the bright
+// stage the balls mirror (with a gold copy for the gold ball).
 inline constexpr const char* kSpaceEnvironment = "env_space.jpg";
 inline constexpr const char* kStudioEnvironment = "env_studio.jpg";
 inline constexpr const char* kSpaceReflection = "spacecube.jpg";  // loaded as kSpaceCubeFile
 inline constexpr const char* kStudioReflection = "studiocube.jpg";  // loaded as kStudioCubeFile
 inline constexpr const char* kSpaceCubeFile = "spacecube.dds";
 inline constexpr const char* kStudioCubeFile = "studiocube.dds";
+inline constexpr const char* kStageEnvironment = "env_stage.jpg";
+inline constexpr const char* kStageGoldEnvironment = "env_stage_gold.jpg";
+inline constexpr const char* kStageReflection = "stagecube.jpg";  // loaded as kStageCubeFile
+inline constexpr const char* kStageCubeFile = "stagecube.dds";
 
 }  // namespace assetgen::textures
