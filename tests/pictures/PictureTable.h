@@ -38,7 +38,8 @@ inline const std::vector<Expected>& ExpectedPictures() {
       {"fireparticle.png", Kind::PngAlpha, 256, 256, true, false},
       // The scenes' texture set.
       {"gasgiant.jpg", Kind::Jpeg, 1024, 512, true, false},
-      {"ring.png", Kind::PngAlpha, 1024, 64, true, false},
+      {"ring.png", Kind::PngAlpha, 1024, 512, true, false},
+      {"ringglow.jpg", Kind::Jpeg, 1024, 512, true, false},
       {"moonrock.jpg", Kind::Jpeg, 512, 512, true, true},
       {"moonrock_normal.png", Kind::PngRgb, 512, 512, true, true},
       {"moonrock_height.png", Kind::PngGrey, 512, 512, true, true},

@@ -19,11 +19,14 @@
 namespace assetgen::textures {
 
 // Jupiter: banded gas giant, latitude-longitude like the environment maps (u
-// around the equator, tiles; v = 0 at the north pole) and its ring. The ring
-// runs from its inner edge (u = 0) to its outer edge (u = 1) and tiles in v
-// (around the ring); alpha is its optical depth, straight (not premultiplied).
+// around the equator, tiles; v = 0 at the north pole), with the ring's shadow
+// in it, and its ring. The ring runs from its inner edge (u = 0) to its outer
+// edge (u = 1) and once around in v; alpha is its optical depth, straight
+// (not premultiplied); the planet's shadow lies across it (JupiterSystem.h).
+// The ring's glow is its luminance: the sunlight it lets through.
 inline constexpr const char* kGasGiant = "gasgiant.jpg";
 inline constexpr const char* kRing = "ring.png";
+inline constexpr const char* kRingGlow = "ringglow.jpg";
 
 // Moons: cratered rock (tiles).
 inline constexpr const char* kMoonRock = "moonrock.jpg";
