@@ -44,7 +44,8 @@ inline constexpr const char* kMetalPlate = "metalplate.jpg";
 inline constexpr const char* kMetalPlateNormal = "metalplate_normal.png";
 inline constexpr const char* kMetalPlateHeight = "metalplate_height.png";
 
-// Blob: organic skin (tiles) and the floor with its pillars (tiles).
+// Blob: organic skin, a cube-sphere atlas (SkinAtlas.h; does not tile), and
+// the floor (tiles).
 inline constexpr const char* kBlobSkin = "blobskin.jpg";
 inline constexpr const char* kBlobSkinNormal = "blobskin_normal.png";
 inline constexpr const char* kBlobSkinHeight = "blobskin_height.png";
