@@ -34,7 +34,7 @@ std::vector<PictureFile> DrawPlanetRing() {
       color.at(x, y) = Covering(tint * (clump * (0.1f + 0.9f * lit)), depth);
       // What gets through a layer of this depth and is scattered towards the
       // viewer: the blend multiplies it by the depth again.
-      glow.at(x, y) = Opaque(sunlight * (0.95f * std::pow(1.0f - depth, 0.8f) * lit * clump));
+      glow.at(x, y) = Opaque(sunlight * (0.7f * std::pow(1.0f - depth, 0.8f) * lit * clump));
     }
   });
   std::vector<PictureFile> files;

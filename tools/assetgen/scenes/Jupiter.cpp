@@ -60,7 +60,7 @@ c4e::SceneDocument BuildJupiter() {
   }
   {
     // Sunlit from above; from below it glows with the light it lets through.
-    c4e::Material& m = b.AddMaterial("ring", {1.0, 0.95, 0.9}, 2.1);
+    c4e::Material& m = b.AddMaterial("ring", {1.0, 0.95, 0.9}, 1.7);
     WithTexture(m, tex::kRing, c4e::kMixNormal, 1.0);
     WithLuminance(m, tex::kRingGlow);
     WithTransparency(m, 0.05);
