@@ -117,6 +117,28 @@ TEST_F(BallsFraming, TheGreetingsShotKeepsEveryBallInTheLeftHalf) {
   EXPECT_GT(mostRight - mostLeft, 0.6f);
 }
 
+TEST_F(BallsFraming, TheBallsMoveSmoothlyRoundTheLoop) {
+  // Each orbit's plane and spin are one track of angles; blended key to key
+  // they must turn the short way, and the loop must close where it starts.
+  ASSERT_NE(scene, nullptr);
+  std::vector<D3DXVECTOR3> before;
+  for (std::int64_t ms = 0; ms <= scene->duration; ms += 40) {
+    PoseAt(*scene, 0, ms == scene->duration ? 0 : ms);
+    std::vector<D3DXVECTOR3> now;
+    for (const auto& o : scene->polyobjects)
+      if (!o->isNull && NameOf(*o) != "galaxy") now.emplace_back(o->worldMatrix._41, o->worldMatrix._42, o->worldMatrix._43);
+    if (!before.empty()) {
+      ASSERT_EQ(now.size(), before.size());
+      for (std::size_t i = 0; i < now.size(); ++i) {
+        const D3DXVECTOR3 step = now[i] - before[i];
+        // The fastest ball runs two turns of radius 12.5 in 8 s: 0.8 in 40 ms.
+        EXPECT_LT(D3DXVec3Length(&step), 1.2f) << "ball " << i << " jumps at " << ms << " ms";
+      }
+    }
+    before = now;
+  }
+}
+
 TEST_F(BallsFraming, OnlyTheGreetingsShotSeesTheBackdrop) {
   ASSERT_NE(scene, nullptr);
   const D3DXMATRIX projection = Projection();
