@@ -59,7 +59,7 @@ c4e::SceneDocument BuildBlob() {
 
   // The blob: a cube-sphere (no poles to gather the skin into a star) whose
   // vertex keys morph it; a track bobs and turns it.
-  const int divisions = 24;
+  const int divisions = 23;  // as many triangles as the sphere it replaced
   Mesh blob = CubeSphere({0, 0, 0}, 3.0, divisions, [](Vec3 d) { return BlobShape(d, 0.0); });
   const std::uint64_t blobUid = b.AddMesh("blob", "blobskin", blob, true, At({0, kHeight, 0}), 0, 1.0);
   {
