@@ -1,0 +1,42 @@
+#include "gfx/SplitDraws.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "gfx/CpuBlurPasses.h"
+
+namespace {
+
+constexpr int kMostWorkers = 15;
+// Beyond this the front end's share falls below the merge and the extra
+// partial targets (a float colour layer each) cost more than they save.
+constexpr int kDefaultWorkers = 5;
+
+// -1: unset (the adapter decides), else the count asked for.
+int FromEnvironment() {
+  const char* value = std::getenv("TESSARY_SPLIT_DRAWS");
+  if (value == nullptr || *value == '\0') return -1;
+  if (!std::strcmp(value, "off")) return 0;
+  char* end = nullptr;
+  const long n = std::strtol(value, &end, 10);
+  if (end != value && *end == '\0' && n >= 0) return static_cast<int>(std::min<long>(n, kMostWorkers));
+  static bool reported = false;
+  if (!reported) {
+    std::fprintf(stderr, "TESSARY_SPLIT_DRAWS: '%s' is neither off nor a count; the device decides\n", value);
+    reported = true;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int SplitDrawWorkers(const char* adapterDescription) {
+  static const int asked = FromEnvironment();
+  if (asked >= 0) return asked;
+  if (!IsSoftwareAdapter(adapterDescription)) return 0;
+  const int cpus = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cpus - 1, 0, kDefaultWorkers);
+}
