@@ -94,6 +94,7 @@ class D3D11Device final : public ID3D11Device {
   // Worker contexts and targets of split draws (SplitDraw.h), made at the
   // first.
   SplitDrawer& Split();
+  SplitDrawer* SplitIfMade() { return split_.get(); }
 
   // The warm-up (D3D11WarmUp.h).
   WarmUp& Warm() { return *warm_; }

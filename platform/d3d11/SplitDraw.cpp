@@ -118,6 +118,11 @@ SplitDrawer::~SplitDrawer() {
   ReleaseSplitTargets(targets);
 }
 
+void SplitDrawer::Presented() {
+  if (!drewThisFrame_ && targets.colour) ReleaseSplitTargets(targets);
+  drewThisFrame_ = false;
+}
+
 SplitWorkers* SplitDrawer::Workers(int count) {
   if (!workers_ && !refused_) {
     workers_ = SplitWorkers::Create(count);
@@ -144,6 +149,7 @@ bool DrawIndexedInstancedSplit(ID3D11DeviceContext* context, const SplitDraw& dr
 
   // One part per context, the device's own first, as even as can be.
   const int parts = std::min<int>(workers->Count() + 1, int(draw.instanceCount));
+  split.Drew();
   const D3D11Texture2D& colour = *c.targets_[0]->texture;
   const std::uint64_t generation = split.targets.generation;
   if (!EnsureSplitTargets(split.targets, colour.format->internalFormat, GLsizei(colour.desc.Width),

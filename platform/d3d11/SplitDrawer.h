@@ -21,6 +21,11 @@ class SplitDrawer {
   // The workers, `count` of them at the first call (later calls keep those);
   // null when they cannot be made, then and from then on.
   SplitWorkers* Workers(int count);
+  // A split draw ran this frame (or not): a frame presented without one gives
+  // the partial targets back, which at a large size are a float colour layer
+  // per worker; the workers stay.
+  void Drew() { drewThisFrame_ = true; }
+  void Presented();
 
   SplitTargets targets;
   SplitMerge merge;
@@ -28,6 +33,7 @@ class SplitDrawer {
  private:
   std::unique_ptr<SplitWorkers> workers_;
   bool refused_ = false;
+  bool drewThisFrame_ = false;
 };
 
 }  // namespace d3d11
