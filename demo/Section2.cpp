@@ -31,7 +31,8 @@ void DemoGraphics::RenderSection2() {
   context->ClearDepthStencilView(graphicsDevice->depthStencilView, D3D11_CLEAR_DEPTH, 1.0f, 0);
   const int mode = SwarmModeAt(timer->elapsedMs);
   if (mode != kUnchanged) mengerSwarm->mode = mode;
-  mengerSwarm->splitWorkers = SplitDrawWorkers(graphicsDevice->adapterDescription);
+  mengerSwarm->splitWorkers =
+      SplitDrawWorkers(graphicsDevice->adapterDescription, sceneTexture->width, sceneTexture->height);
   mengerSwarm->Render(world, view, graphicsDevice->projectionMatrix);
 
   RestoreScreenTarget();

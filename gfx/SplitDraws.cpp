@@ -14,6 +14,11 @@ constexpr int kMostWorkers = 15;
 // Beyond this the front end's share falls below the merge and the extra
 // partial targets (a float colour layer each) cost more than they save.
 constexpr int kDefaultWorkers = 5;
+// The partial targets' bytes a pixel (RGBA32F colour, depth-stencil, depth
+// words) and what they may take by default: five workers at 1280 x 720,
+// three at 1920 x 1080.
+constexpr double kBytesPerPixel = 24.0;
+constexpr double kTargetBudget = 160.0 * 1024 * 1024;
 
 // -1: unset (the adapter decides), else the count asked for.
 int FromEnvironment() {
@@ -33,10 +38,11 @@ int FromEnvironment() {
 
 }  // namespace
 
-int SplitDrawWorkers(const char* adapterDescription) {
+int SplitDrawWorkers(const char* adapterDescription, int width, int height) {
   static const int asked = FromEnvironment();
   if (asked >= 0) return asked;
-  if (!IsSoftwareAdapter(adapterDescription)) return 0;
+  if (!IsSoftwareAdapter(adapterDescription) || width <= 0 || height <= 0) return 0;
   const int cpus = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cpus - 1, 0, kDefaultWorkers);
+  const int affordable = static_cast<int>(kTargetBudget / (kBytesPerPixel * width * height));
+  return std::clamp(std::min(cpus - 1, affordable), 0, kDefaultWorkers);
 }

@@ -148,7 +148,7 @@ bool DrawIndexedInstancedSplit(ID3D11DeviceContext* context, const SplitDraw& dr
   if (!c.Prepare()) return false;
 
   // One part per context, the device's own first, as even as can be.
-  const int parts = std::min<int>(workers->Count() + 1, int(draw.instanceCount));
+  const int parts = std::min<int>(std::min(workers->Count(), draw.workers) + 1, int(draw.instanceCount));
   split.Drew();
   const D3D11Texture2D& colour = *c.targets_[0]->texture;
   const std::uint64_t generation = split.targets.generation;

@@ -30,7 +30,8 @@ struct SplitDraw {
   // rasterizer keeps every binned triangle until the next flush.
   UINT instancesPerFlush = 0;
   // Worker contexts to use besides the device's own (made on first use and
-  // kept by the device; more than 15 are not made).
+  // kept by the device, as many as asked for then, at most 15; a later draw
+  // asking for more uses those).
   int workers = 0;
   // The caller never reads the stencil this draw changes (every later stencil
   // test passes whatever it holds): a stencil test may be on, and the stencil
