@@ -58,7 +58,7 @@ std::unique_ptr<SplitWorkers> SplitWorkers::Create(int count) {
     worker->context = eglCreateContext(display, EGL_NO_CONFIG_KHR, share, kContextAttributes);
     if (worker->context == EGL_NO_CONTEXT) {
       Warn("SplitDraw", "no shared context for worker %d (EGL error 0x%x); draws are not split", i, eglGetError());
-      return nullptr;  // the threads made so far stop with the pool
+      return nullptr;  // the pool destroys the contexts made so far
     }
     pool->workers_.push_back(std::move(worker));
   }
@@ -76,8 +76,9 @@ SplitWorkers::~SplitWorkers() {
   }
   wake_.notify_all();
   for (std::thread& t : threads_) t.join();
-  for (auto& w : workers_)
-    if (w->context != EGL_NO_CONTEXT && threads_.empty()) eglDestroyContext(w->display, w->context);
+  // A worker's thread destroys its context; these never had a thread.
+  if (threads_.empty())
+    for (auto& w : workers_) eglDestroyContext(w->display, w->context);
 }
 
 void SplitWorkers::Start(const SplitSnapshot& snapshot, const SplitTargets& targets,
