@@ -6,6 +6,7 @@
 #include "fx/InstanceField.h"
 #include "gfx/GraphicsDevice.h"
 #include "gfx/RenderTexture.h"
+#include "gfx/SplitDraws.h"
 #include "scene/Scene.h"
 
 namespace {
@@ -30,6 +31,8 @@ void DemoGraphics::RenderSection2() {
   context->ClearDepthStencilView(graphicsDevice->depthStencilView, D3D11_CLEAR_DEPTH, 1.0f, 0);
   const int mode = SwarmModeAt(timer->elapsedMs);
   if (mode != kUnchanged) mengerSwarm->mode = mode;
+  mengerSwarm->splitWorkers =
+      SplitDrawWorkers(graphicsDevice->adapterDescription, sceneTexture->width, sceneTexture->height);
   mengerSwarm->Render(world, view, graphicsDevice->projectionMatrix);
 
   RestoreScreenTarget();

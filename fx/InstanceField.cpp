@@ -81,7 +81,7 @@ void InstanceField::Render(D3DXMATRIX world, D3DXMATRIX view, D3DXMATRIX project
   context->IASetVertexBuffers(0, 2, buffers, strides, offsets);
   context->IASetIndexBuffer(indexBuffer, DXGI_FORMAT_R32_UINT, 0);
   context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-  shader->RenderIndexed(vertexCount, drawnCount, world, view, projection);
+  shader->RenderIndexed(vertexCount, drawnCount, world, view, projection, splitWorkers);
 }
 
 void InstanceField::Shutdown() {

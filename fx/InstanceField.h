@@ -47,4 +47,5 @@ class InstanceField {
   std::unique_ptr<InstanceRecord[]> instances;
   std::unique_ptr<D3DXVECTOR3[]> basePositions;  // rest positions
   int mode = 0;
+  int splitWorkers = 0;  // worker contexts that share the draw (gfx/SplitDraws.h); 0: drawn whole
 };

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "fx/EffectBuffers.h"
+#include "platform/d3d11/SplitDraw.h"
 
 namespace {
 
@@ -72,9 +73,18 @@ bool InstanceShader::Render(int vertexCount, int instanceCount, D3DXMATRIX world
 }
 
 bool InstanceShader::RenderIndexed(int indexCount, int instanceCount, D3DXMATRIX world, D3DXMATRIX view,
-                                   D3DXMATRIX projection) {
+                                   D3DXMATRIX projection, int splitWorkers) {
   if (!Bind(world, view, projection)) return false;
   const int perFlush = std::max(1, kTrianglesPerFlush / std::max(1, indexCount / 3));
+  d3d11::SplitDraw split;
+  split.indexCountPerInstance = static_cast<UINT>(indexCount);
+  split.instanceCount = static_cast<UINT>(instanceCount);
+  split.instancesPerFlush = static_cast<UINT>(perFlush);
+  split.workers = splitWorkers;
+  // The show's stencil tests all pass whatever the stencil holds (the
+  // depth-stencil states count depth failures for nobody to read).
+  split.stencilUnread = true;
+  if (splitWorkers > 0 && d3d11::DrawIndexedInstancedSplit(context, split)) return true;
   for (int first = 0; first < instanceCount; first += perFlush) {
     const int count = std::min(perFlush, instanceCount - first);
     context->DrawIndexedInstanced(static_cast<UINT>(indexCount), static_cast<UINT>(count), 0, 0,

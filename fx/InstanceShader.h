@@ -34,8 +34,12 @@ class InstanceShader : public ShaderWrapper {
   // instance, in batches of instances in their order with a flush after
   // each: a software rasterizer holds every binned triangle of what was sent
   // since the last flush, which for the whole swarm at once is hundreds of
-  // megabytes. The picture is the same as from one draw.
-  bool RenderIndexed(int indexCount, int instanceCount, D3DXMATRIX world, D3DXMATRIX view, D3DXMATRIX projection);
+  // megabytes. The picture is the same as from one draw. With
+  // `splitWorkers` > 0 the draw is split over that many worker contexts
+  // besides the device's own where the device can (the same picture again,
+  // platform/d3d11/SplitDraw.h).
+  bool RenderIndexed(int indexCount, int instanceCount, D3DXMATRIX world, D3DXMATRIX view, D3DXMATRIX projection,
+                     int splitWorkers = 0);
   void Shutdown();
 
   ID3D11Buffer* lightBuffer = nullptr;

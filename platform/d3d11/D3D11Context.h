@@ -30,6 +30,7 @@ class D3D11DeviceContext final : public ID3D11DeviceContext {
   explicit D3D11DeviceContext(D3D11Device* device);
   ~D3D11DeviceContext() override;
   static D3D11DeviceContext* From(ID3D11DeviceContext* c) { return static_cast<D3D11DeviceContext*>(c); }
+  D3D11Device& Device() const { return *device_; }
 
   // A dynamic buffer's content moved: rebind it wherever it is bound.
   void OnBufferMoved(const D3D11Buffer& buffer);

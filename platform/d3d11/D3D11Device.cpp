@@ -10,6 +10,7 @@
 #include "platform/d3d11/D3D11State.h"
 #include "platform/d3d11/D3D11Texture.h"
 #include "platform/d3d11/ProgramCache.h"
+#include "platform/d3d11/SplitDrawer.h"
 
 namespace d3d11 {
 namespace {
@@ -93,6 +94,7 @@ bool D3D11Device::Setup() {
 
 D3D11Device::~D3D11Device() {
   MakeCurrent();
+  split_.reset();
   delete context_;
   for (const PipelineEntry& e : pipelines_) glDeleteProgramPipelines(1, &e.pipeline);
   for (const FramebufferEntry& e : framebuffers_) glDeleteFramebuffers(1, &e.framebuffer);
@@ -115,6 +117,11 @@ void D3D11Device::OnFinalRelease() {
 
 void D3D11Device::ReleaseChildRef() {
   if (--childRefs_ == 0 && publicReleased_) delete this;
+}
+
+SplitDrawer& D3D11Device::Split() {
+  if (!split_) split_ = std::make_unique<SplitDrawer>();
+  return *split_;
 }
 
 ProgramCache& D3D11Device::Programs() {

@@ -28,6 +28,7 @@ namespace d3d11 {
 class D3D11Buffer;
 class D3D11DeviceContext;
 class ProgramCache;
+class SplitDrawer;
 class D3D11RenderTargetView;
 class D3D11DepthStencilView;
 class D3D11BlendState;
@@ -90,6 +91,11 @@ class D3D11Device final : public ID3D11Device {
   void AddChildRef() { ++childRefs_; }
   void ReleaseChildRef();
 
+  // Worker contexts and targets of split draws (SplitDraw.h), made at the
+  // first.
+  SplitDrawer& Split();
+  SplitDrawer* SplitIfMade() { return split_.get(); }
+
   // The warm-up (D3D11WarmUp.h).
   WarmUp& Warm() { return *warm_; }
   bool RecordingDraws() const { return warm_->Recording(); }
@@ -133,6 +139,7 @@ class D3D11Device final : public ID3D11Device {
   std::vector<FramebufferEntry> framebuffers_;
 
   std::unique_ptr<WarmUp> warm_;
+  std::unique_ptr<SplitDrawer> split_;
   GLuint zeroVertices_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/d3d11/D3D11Context.h"
 #include "platform/d3d11/D3D11Device.h"
 #include "platform/d3d11/D3D11Log.h"
+#include "platform/d3d11/SplitDrawer.h"
 #include "platform/win32/Window.h"
 
 namespace d3d11 {
@@ -85,6 +86,7 @@ HRESULT IDXGISwapChain::Present(UINT syncInterval, UINT flags) {
   if (flags & kPresentTest) return S_OK;
   d3d11::D3D11Device& device = *s.device;
   device.MakeCurrent();
+  if (d3d11::SplitDrawer* split = device.SplitIfMade()) split->Presented();
   if (device.Context().drawsSkipped) return S_OK;
   dxgi::GlContext& gl = device.Gl();
   int dw = 0, dh = 0;

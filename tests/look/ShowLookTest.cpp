@@ -1,5 +1,6 @@
 // Frames of the generated show at 640 x 360 where the content once failed a
-// viewer: summed sprites that burnt to white, a swarm of one flat colour. Each
+// viewer: summed sprites that burnt to white, a swarm of one flat colour, a
+// black ring, the finale's balls on black. Each
 // frame's share of clipped pixels (red and green both at the top) and its mean
 // luma must stay inside bounds that a readable picture keeps and a white wall
 // or a black screen does not.
@@ -25,17 +26,24 @@ struct Look {
 };
 
 constexpr Look kLooks[] = {
+    {6000, "the ring from below, glowing with the light it lets through", 0.02, 0.09, 0.45},
+    {9450, "Io over the cloud tops", 0.02, 0.12, 0.5},
     {14500, "the swarm at the drop", 0.02, 0.10, 0.55},
     {20000, "the swarm down the trench", 0.02, 0.10, 0.55},
     {62500, "the acid tracer", 0.02, 0.02, 0.45},
     {64500, "the acid tracer", 0.02, 0.02, 0.45},
     {66500, "the acid tracer", 0.02, 0.02, 0.45},
+    {46500, "the blob close up", 0.02, 0.08, 0.45},
+    {50500, "the blob from above", 0.02, 0.08, 0.45},
     {70000, "the jellyfish through the glitch", 0.02, 0.03, 0.5},
     {110500, "the bees", 0.02, 0.03, 0.5},
     {113000, "the bees", 0.02, 0.03, 0.5},
     {116500, "the bees", 0.02, 0.03, 0.5},
     {119500, "the bees", 0.02, 0.03, 0.5},
     {122500, "the bees", 0.02, 0.03, 0.5},
+    // The greetings shot: balls and text over the galaxy, not over black.
+    {126500, "the balls over the galaxy", 0.02, 0.045, 0.35},
+    {128500, "the balls over the galaxy", 0.02, 0.045, 0.35},
 };
 
 struct Stats {

@@ -51,7 +51,7 @@ TEST(CubeMapTest, StudioFacesMeetAtTheirEdges) {
 }
 
 TEST(CubeMapTest, MipLevelsAreReductionsOfTheLevelAbove) {
-  for (const char* name : {"spacecube.dds", "studiocube.dds"}) {
+  for (const char* name : {"spacecube.dds", "studiocube.dds", "stagecube.dds"}) {
     dds::DdsImage cube;
     std::string error;
     ASSERT_TRUE(DecodeDds(DataPath(name), cube, &error)) << name << ": " << error;

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "scene/PolyMeshLoader.h"
+#include "tools/assetgen/scenes/Authoring.h"
 #include "tools/assetgen/scenes/Scenes.h"
 
 namespace {
@@ -61,6 +62,31 @@ TEST(ScenesGenerator, GeometryIsWoundOutwardAndFinite) {
       EXPECT_GE(volume, -1e-6) << recipe.fileName << " " << o.name;
       for (const auto& frame : o.vertexFrames) EXPECT_EQ(frame.positions.size(), o.vertices.size()) << o.name;
       EXPECT_EQ(o.faceUvs.size(), o.faces.size()) << o.name;
+    }
+  }
+}
+
+TEST(ScenesAuthoring, OnePoseDoesWhatAParentAndItsChildDo) {
+  // A child's pose under a parent, folded into one pose, moves every point
+  // where the two transforms in turn move it; the angles keep the loader's
+  // conventions (yaw about y, pitch about x, roll about z, all negated).
+  using assetgen::scenes::At;
+  using assetgen::scenes::Pose;
+  using assetgen::scenes::TransformPoint;
+  const Pose cases[][2] = {
+      {At({1, 2, 3}, {0.4, 0, 0}), At({}, {0, 0.25, 0.1})},
+      {At({10, 0, 0}, {2.9, -0.3, 0.2}), At({-4, 1, 2}, {-0.4, 0.15, 0.3})},
+      {At({0, -3, 5}, {-3.0, 1.2, -2.5}), At({}, {0.8, -0.3, -0.15})},
+      {At({}, {6.5, 0, 0}), At({3, 3, 3}, {0, 0, 0})},
+  };
+  for (const auto& c : cases) {
+    const Pose one = assetgen::scenes::Composed(c[0], c[1]);
+    for (const c4e::Vec3 p : {c4e::Vec3{0, 0, 0}, c4e::Vec3{1, 0, 0}, c4e::Vec3{0, 1, 0}, c4e::Vec3{0.3, -2, 7}}) {
+      const c4e::Vec3 want = TransformPoint(c[1], TransformPoint(c[0], p));
+      const c4e::Vec3 got = TransformPoint(one, p);
+      EXPECT_NEAR(got.x, want.x, 1e-9);
+      EXPECT_NEAR(got.y, want.y, 1e-9);
+      EXPECT_NEAR(got.z, want.z, 1e-9);
     }
   }
 }

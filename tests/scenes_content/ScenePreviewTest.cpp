@@ -125,9 +125,10 @@ TEST(ScenePreview, TheBlobsShadowFallsOnTheFloor) {
 }
 
 TEST(ScenePreview, TheBallsLeaveTheMiddleOpen) {
-  // The bees fly and the greetings stand in the middle of the picture: the
-  // balls cover little of its middle 40 % x 40 %, from every camera.
-  for (const Moment& m : {Moment{"balls", 0, 2000}, Moment{"balls", 1, 4000}, Moment{"balls", 2, 6000}}) {
+  // The bees fly in the middle of the picture: the balls cover little of its
+  // middle 40 % x 40 % in the two shots over the bees. (The greetings shot
+  // keeps its balls to the left half over a backdrop; see BallsFraming.)
+  for (const Moment& m : {Moment{"balls", 0, 2000}, Moment{"balls", 1, 4000}}) {
     const RgbImage image = Render(m);
     std::size_t covered = 0, total = 0;
     for (int y = kHeight * 3 / 10; y < kHeight * 7 / 10; ++y)

@@ -13,6 +13,8 @@ const std::vector<Recipe>& AllRecipes() {
       DrawSpaceEnvironment,
       DrawMilkyRed,
       DrawStudioEnvironment,
+      DrawStageEnvironment,
+      DrawGalaxyBackdrop,
       DrawLoadingScreen,
       DrawIntroTitles,
       DrawPartTitle,

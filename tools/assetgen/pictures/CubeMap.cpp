@@ -1,5 +1,7 @@
 #include "tools/assetgen/pictures/CubeMap.h"
 
+#include <cmath>
+
 #include "tools/assetgen/pictures/Parallel.h"
 
 namespace assetgen::pictures {
@@ -29,6 +31,18 @@ CubeMap RenderCube(int size, const std::function<Vec3(Vec3 dir)>& radiance) {
     }
   });
   return cube;
+}
+
+Image RenderLatitudeLongitude(int width, int height, const std::function<Vec3(Vec3 dir)>& radiance) {
+  Image image(width, height);
+  ParallelRows(height, [&](int y) {
+    const float lat = (float(y) + 0.5f) / float(height) * kPi;
+    for (int x = 0; x < width; ++x) {
+      const float lon = ((float(x) + 0.5f) / float(width) - 0.5f) * 2 * kPi;
+      image.at(x, y) = Opaque(radiance({std::sin(lat) * std::sin(lon), std::cos(lat), std::sin(lat) * std::cos(lon)}));
+    }
+  });
+  return image;
 }
 
 }  // namespace assetgen::pictures

@@ -2,10 +2,13 @@
 // Pale zones and rust belts of uneven width, torn along their edges by
 // turbulence and drawn out into streaks by the winds; a great oval storm in the
 // south and a string of small white ovals. Noise is evaluated on the sphere, so
-// there is no seam at u = 0 and no pinching at the poles.
+// there is no seam at u = 0 and no pinching at the poles. The ring's shadow
+// lies across the southern day side, where the sun stands as the planet turns
+// through the middle of the scene.
 #include <cmath>
 
 #include "tools/assetgen/pictures/ColorRamp.h"
+#include "tools/assetgen/pictures/JupiterSystem.h"
 #include "tools/assetgen/pictures/Noise.h"
 #include "tools/assetgen/pictures/Parallel.h"
 #include "tools/assetgen/pictures/Random.h"
@@ -105,11 +108,15 @@ std::vector<PictureFile> DrawGasGiant() {
   constexpr int kW = 1024, kH = 512;
   GasGiantModel model;
   Image im(kW, kH);
+  // The planet's frame in the system's: turned by yaw = -rotation.x.
+  const float yaw = float(-jupiter::kShadowTurn), cy = std::cos(yaw), sy = std::sin(yaw);
   ParallelRows(kH, [&](int y) {
     float lat = kPi / 2 - (float(y) + 0.5f) / kH * kPi;
     for (int x = 0; x < kW; ++x) {
       float lon = ((float(x) + 0.5f) / kW - 0.5f) * 2 * kPi;
-      im.at(x, y) = Opaque(model.Color(lon, lat));
+      const Vec3 d{std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon)};
+      const float shade = jupiter::RingShadowOnPlanet({d.x * cy + d.z * sy, d.y, -d.x * sy + d.z * cy});
+      im.at(x, y) = Opaque(model.Color(lon, lat) * shade);
     }
   });
   return {{textures::kGasGiant, FileKind::Jpeg, std::move(im), {}}};

@@ -158,4 +158,27 @@ CellSample WarpedTileCells(float u, float v, int cells, float warp, uint32_t see
   return TileCells(wu - std::floor(wu), wv - std::floor(wv), cells, seed);
 }
 
+CellSample Cells(Vec3 p, uint32_t seed) {
+  const int cx = int(std::floor(p.x)), cy = int(std::floor(p.y)), cz = int(std::floor(p.z));
+  CellSample s;
+  s.f1 = s.f2 = 1e9f;
+  for (int dz = -1; dz <= 1; ++dz)
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int gx = cx + dx, gy = cy + dy, gz = cz + dz;
+        const uint32_t h = Hash(gx, gy, gz, seed);
+        const uint32_t h2 = Hash(h);
+        const Vec3 feature{float(gx) + float(h & 0xFFFF) / 65536.0f, float(gy) + float(h >> 16) / 65536.0f,
+                           float(gz) + float(h2 & 0xFFFF) / 65536.0f};
+        const float d = Length(feature - p);
+        if (d < s.f1) {
+          s.f2 = s.f1;
+          s.f1 = d;
+        } else if (d < s.f2) {
+          s.f2 = d;
+        }
+      }
+  return s;
+}
+
 }  // namespace assetgen::pictures

@@ -4,7 +4,8 @@
 //   - GradientNoise (3D, Perlin's improved gradients) for spheres, skies and
 //     cube maps: evaluated on the direction, so it has no seams.
 //   - TileNoise (2D, lattice wrapped at an integer period) and TileCells
-//     (Worley cells on a wrapped grid) for textures that must tile.
+//     (Worley cells on a wrapped grid) for textures that must tile; Cells
+//     (Worley cells in 3D) for surfaces on solids.
 #pragma once
 
 #include <cstdint>
@@ -43,5 +44,10 @@ CellSample TileCells(float u, float v, int cells, uint32_t seed);
 // TileCells looked up at a point pushed around by tiling noise (`warp` in
 // texture units): organic cells instead of polygons, still tiling.
 CellSample WarpedTileCells(float u, float v, int cells, float warp, uint32_t seed);
+
+// Worley cells in 3D, one feature point per unit lattice cell: distances to
+// the nearest and second-nearest (only f1 and f2 are filled), for surfaces
+// defined on a solid such as a sphere.
+CellSample Cells(Vec3 p, uint32_t seed);
 
 }  // namespace assetgen::pictures

@@ -37,5 +37,7 @@ std::vector<PictureFile> DrawAlienMembrane();
 std::vector<PictureFile> DrawPlasmaGlow();
 std::vector<PictureFile> DrawSpaceEnvironment();
 std::vector<PictureFile> DrawStudioEnvironment();
+std::vector<PictureFile> DrawStageEnvironment();
+std::vector<PictureFile> DrawGalaxyBackdrop();
 
 }  // namespace assetgen::pictures

@@ -6,18 +6,12 @@
 
 #include "tools/assetgen/pictures/CubeMap.h"
 #include "tools/assetgen/pictures/Noise.h"
-#include "tools/assetgen/pictures/Parallel.h"
 #include "tools/assetgen/pictures/Recipes.h"
+#include "tools/assetgen/pictures/SoftBox.h"
 #include "tools/assetgen/pictures/TextureNames.h"
 
 namespace assetgen::pictures {
 namespace {
-
-struct SoftBox {
-  Vec3 centre;           // direction to its middle
-  float halfW, halfH;    // half extents in tangent units
-  Vec3 color;            // radiance at its middle
-};
 
 const SoftBox kLights[] = {
     {{-0.65f, 0.45f, 0.62f}, 0.42f, 0.28f, {3.2f, 2.5f, 1.8f}},   // key, front left, warm white
@@ -25,20 +19,6 @@ const SoftBox kLights[] = {
     {{0.10f, 0.35f, -1.0f}, 0.90f, 0.035f, {1.6f, 2.0f, 2.6f}},   // rim strip, behind, cold
     {{0.75f, 0.25f, -0.65f}, 0.16f, 0.24f, {1.3f, 0.75f, 0.40f}},  // small warm box, back right
 };
-
-float BoxMask(const SoftBox& box, Vec3 dir, float soft, float* falloff) {
-  Vec3 c = Normalize(box.centre);
-  Vec3 helper = std::fabs(c.y) > 0.9f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
-  Vec3 right = Normalize(Cross(helper, c)), up = Cross(c, right);
-  float z = Dot(dir, c);
-  if (z <= 0.05f) return 0.0f;
-  float x = Dot(dir, right) / z, y = Dot(dir, up) / z;
-  float mx = 1 - SmoothStep(box.halfW - soft, box.halfW + soft, std::fabs(x));
-  float my = 1 - SmoothStep(box.halfH - soft, box.halfH + soft, std::fabs(y));
-  // Diffusion fabric: brightest in the middle.
-  *falloff = 1.0f - 0.35f * (x * x / (box.halfW * box.halfW) + y * y / (box.halfH * box.halfH)) * 0.5f;
-  return mx * my;
-}
 
 Vec3 StudioRadiance(Vec3 d) {
   // Floor and walls: warm and dark, the floor lit in a pool under the key.
@@ -79,17 +59,8 @@ Vec3 StudioRadiance(Vec3 d) {
 }  // namespace
 
 std::vector<PictureFile> DrawStudioEnvironment() {
-  constexpr int kW = 1024, kH = 512;
-  Image env(kW, kH);
-  ParallelRows(kH, [&](int y) {
-    for (int x = 0; x < kW; ++x) {
-      float lon = ((float(x) + 0.5f) / kW - 0.5f) * 2 * kPi, lat = (float(y) + 0.5f) / kH * kPi;
-      Vec3 d{std::sin(lat) * std::sin(lon), std::cos(lat), std::sin(lat) * std::cos(lon)};
-      env.at(x, y) = Opaque(StudioRadiance(d));
-    }
-  });
   std::vector<PictureFile> files;
-  files.push_back({textures::kStudioEnvironment, FileKind::Jpeg, std::move(env), {}});
+  files.push_back({textures::kStudioEnvironment, FileKind::Jpeg, RenderLatitudeLongitude(1024, 512, StudioRadiance), {}});
   files.push_back({textures::kStudioCubeFile, FileKind::DdsCube, {}, RenderCube(256, StudioRadiance)});
   return files;
 }

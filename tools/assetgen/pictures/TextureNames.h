@@ -19,11 +19,14 @@
 namespace assetgen::textures {
 
 // Jupiter: banded gas giant, latitude-longitude like the environment maps (u
-// around the equator, tiles; v = 0 at the north pole) and its ring. The ring
-// runs from its inner edge (u = 0) to its outer edge (u = 1) and tiles in v
-// (around the ring); alpha is its optical depth, straight (not premultiplied).
+// around the equator, tiles; v = 0 at the north pole), with the ring's shadow
+// in it, and its ring. The ring runs from its inner edge (u = 0) to its outer
+// edge (u = 1) and once around in v; alpha is its optical depth, straight
+// (not premultiplied); the planet's shadow lies across it (JupiterSystem.h).
+// The ring's glow is its luminance: the sunlight it lets through.
 inline constexpr const char* kGasGiant = "gasgiant.jpg";
 inline constexpr const char* kRing = "ring.png";
+inline constexpr const char* kRingGlow = "ringglow.jpg";
 
 // Moons: cratered rock (tiles).
 inline constexpr const char* kMoonRock = "moonrock.jpg";
@@ -41,7 +44,8 @@ inline constexpr const char* kMetalPlate = "metalplate.jpg";
 inline constexpr const char* kMetalPlateNormal = "metalplate_normal.png";
 inline constexpr const char* kMetalPlateHeight = "metalplate_height.png";
 
-// Blob: organic skin (tiles) and the floor with its pillars (tiles).
+// Blob: organic skin, a cube-sphere atlas (SkinAtlas.h; does not tile), and
+// the floor (tiles).
 inline constexpr const char* kBlobSkin = "blobskin.jpg";
 inline constexpr const char* kBlobSkinNormal = "blobskin_normal.png";
 inline constexpr const char* kBlobSkinHeight = "blobskin_height.png";
@@ -57,17 +61,25 @@ inline constexpr const char* kAlienSkinHeight = "alienskin_height.png";
 inline constexpr const char* kAlienGlow = "alienglow.jpg";
 inline constexpr const char* kAlienMembrane = "alienmembrane.png";
 
-// Balls: the luminance of the glowing spheres, filaments of hot plasma
-// (tiles).
+// Glowing plasma (tiles): filaments on black, for embers and lights, and the
+// balls' glowing spheres, bright all over.
 inline constexpr const char* kPlasma = "plasma.jpg";
+inline constexpr const char* kPlasmaBall = "plasmaball.jpg";
+// Balls: the red galaxy behind the greetings shot (see GalaxyBackdrop.h).
+inline constexpr const char* kGalaxyBackdrop = "backdrop.jpg";
 
 // Environment maps (latitude-longitude) and reflection cube maps: deep space
-// with the red Milky Way, and a warm studio with soft boxes.
+// with the red Milky Way, a warm studio with soft boxes, and the bright
+// stage the balls mirror (with a gold copy for the gold ball).
 inline constexpr const char* kSpaceEnvironment = "env_space.jpg";
 inline constexpr const char* kStudioEnvironment = "env_studio.jpg";
 inline constexpr const char* kSpaceReflection = "spacecube.jpg";  // loaded as kSpaceCubeFile
 inline constexpr const char* kStudioReflection = "studiocube.jpg";  // loaded as kStudioCubeFile
 inline constexpr const char* kSpaceCubeFile = "spacecube.dds";
 inline constexpr const char* kStudioCubeFile = "studiocube.dds";
+inline constexpr const char* kStageEnvironment = "env_stage.jpg";
+inline constexpr const char* kStageGoldEnvironment = "env_stage_gold.jpg";
+inline constexpr const char* kStageReflection = "stagecube.jpg";  // loaded as kStageCubeFile
+inline constexpr const char* kStageCubeFile = "stagecube.dds";
 
 }  // namespace assetgen::textures

@@ -1,5 +1,6 @@
 #include "tools/assetgen/scenes/Authoring.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -42,6 +43,22 @@ Vec3 TransformPoint(const Pose& pose, Vec3 local) {
   p = {p.x, p.y * std::cos(pitch) - p.z * std::sin(pitch), p.y * std::sin(pitch) + p.z * std::cos(pitch)};
   p = {p.x * std::cos(yaw) + p.z * std::sin(yaw), p.y, -p.x * std::sin(yaw) + p.z * std::cos(yaw)};
   return p + pose.position;
+}
+
+Vec3 RotationOfAxes(Vec3 right, Vec3 up, Vec3 forward) {
+  // The loader's matrix is Rz(roll) Rx(pitch) Ry(yaw) with row vectors; its
+  // rows are the images of the local axes: forward = (cp sy, -sp, cp cy),
+  // and the y components of right and up are (sr cp, cr cp).
+  const double pitch = std::asin(std::clamp(-forward.y, -1.0, 1.0));
+  const double yaw = std::atan2(forward.x, forward.z);
+  const double roll = std::atan2(right.y, up.y);
+  return {-yaw, -pitch, -roll};
+}
+
+Pose Composed(const Pose& local, const Pose& parent) {
+  const Pose turn = At({}, local.rotation), parentTurn = At({}, parent.rotation);
+  const auto axis = [&](Vec3 v) { return TransformPoint(parentTurn, TransformPoint(turn, v)); };
+  return At(TransformPoint(parent, local.position), RotationOfAxes(axis({1, 0, 0}), axis({0, 1, 0}), axis({0, 0, 1})));
 }
 
 double Random::Next() {

@@ -42,6 +42,14 @@ c4e::Key KeyAt(int frame, Vec3 position, Vec3 rotation = {}, Vec3 scale = {1, 1,
 // (scale, then roll about z, pitch about x, yaw about y with yaw = -rotation.x,
 // pitch = -rotation.y, roll = -rotation.z, then translation).
 Vec3 TransformPoint(const Pose& pose, Vec3 local);
+// The rotation angles of a pose whose local x, y and z axes land on `right`,
+// `up` and `forward` (orthonormal, left-handed as the scenes are). Yaw and
+// roll come out in (-pi, pi], pitch in [-pi/2, pi/2].
+Vec3 RotationOfAxes(Vec3 right, Vec3 up, Vec3 forward);
+// One pose for an object at `local` under a parent at `parent` (rotations and
+// translations composed; both scales must be 1): what a parented object would
+// do, for an object that has to stand at the top level.
+Pose Composed(const Pose& local, const Pose& parent);
 
 // Deterministic pseudo-random numbers (a 64-bit LCG with a mixed output).
 class Random {

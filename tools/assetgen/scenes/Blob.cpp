@@ -57,10 +57,11 @@ c4e::SceneDocument BuildBlob() {
     WithLuminance(m, tex::kPlasma);
   }
 
-  // The blob: a sphere whose vertex keys morph it; a track bobs and turns it.
-  const int segments = 72, rings = 44;
-  Mesh blob = Sphere({0, 0, 0}, 3.0, segments, rings, [](Vec3 d) { return BlobShape(d, 0.0); });
-  const std::uint64_t blobUid = b.AddMesh("blob", "blobskin", blob, true, At({0, kHeight, 0}), 0, 2.0);
+  // The blob: a cube-sphere (no poles to gather the skin into a star) whose
+  // vertex keys morph it; a track bobs and turns it.
+  const int divisions = 23;  // as many triangles as the sphere it replaced
+  Mesh blob = CubeSphere({0, 0, 0}, 3.0, divisions, [](Vec3 d) { return BlobShape(d, 0.0); });
+  const std::uint64_t blobUid = b.AddMesh("blob", "blobskin", blob, true, At({0, kHeight, 0}), 0, 1.0);
   {
     c4e::PolyObject& o = b.Object(blobUid);
     o.hasVertexAnimation = true;
@@ -70,7 +71,7 @@ c4e::SceneDocument BuildBlob() {
       frame.frame = k * kLastFrame / kKeys;
       frame.interpolation = c4e::kSmooth;
       const double phase = static_cast<double>(k % kKeys) / kKeys;
-      frame.positions = Sphere({0, 0, 0}, 3.0, segments, rings, [phase](Vec3 d) { return BlobShape(d, phase); }).vertices;
+      frame.positions = CubeSphere({0, 0, 0}, 3.0, divisions, [phase](Vec3 d) { return BlobShape(d, phase); }).vertices;
       o.vertexFrames.push_back(std::move(frame));
     }
     o.track = SampledTrack(kLastFrame, 5, [](double f) {

@@ -1,6 +1,10 @@
 #include "tools/assetgen/scenes/Geometry.h"
 
 #include <cmath>
+#include <map>
+#include <tuple>
+
+#include "tools/assetgen/pictures/SkinAtlas.h"
 
 namespace assetgen::scenes {
 
@@ -81,6 +85,43 @@ Mesh Sphere(Vec3 centre, double radius, int segments, int rings, const std::func
         mesh.AddTriangle(a, b, d, {u0, v0}, {u1, v0}, {0.5 * (u0 + u1), v1}, out);
       else
         mesh.AddQuad(a, b, c, d, {u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}, out);
+    }
+  }
+  return mesh;
+}
+
+Mesh CubeSphere(Vec3 centre, double radius, int divisions, const std::function<double(Vec3)>& shape) {
+  namespace atlas = assetgen::pictures::atlas;
+  Mesh mesh;
+  // Edge points of two faces are the same direction up to rounding: one
+  // vertex for them, found by the direction rounded to a fine grid.
+  std::map<std::tuple<long long, long long, long long>, std::int32_t> shared;
+  const auto vertexAt = [&](int face, double s, double t) {
+    double raw[3];
+    atlas::FaceDirection(face, s, t, raw);
+    const Vec3 d = Normalize({raw[0], raw[1], raw[2]});
+    const auto key = std::make_tuple(std::llround(d.x * 1e9), std::llround(d.y * 1e9), std::llround(d.z * 1e9));
+    const auto found = shared.find(key);
+    if (found != shared.end()) return found->second;
+    const std::int32_t index = mesh.AddVertex(centre + d * (radius * (shape ? shape(d) : 1.0)));
+    shared.emplace(key, index);
+    return index;
+  };
+  const auto uvAt = [](int face, double s, double t) {
+    Uv uv;
+    atlas::FaceUv(face, s, t, &uv.u, &uv.v);
+    return uv;
+  };
+  for (int face = 0; face < atlas::kFaces; ++face) {
+    for (int j = 0; j < divisions; ++j) {
+      for (int i = 0; i < divisions; ++i) {
+        const double s0 = -1.0 + 2.0 * i / divisions, s1 = -1.0 + 2.0 * (i + 1) / divisions;
+        const double t0 = -1.0 + 2.0 * j / divisions, t1 = -1.0 + 2.0 * (j + 1) / divisions;
+        const std::int32_t a = vertexAt(face, s0, t0), b = vertexAt(face, s1, t0), c = vertexAt(face, s1, t1),
+                           d = vertexAt(face, s0, t1);
+        const Vec3 out = (mesh.vertices[static_cast<std::size_t>(a)] + mesh.vertices[static_cast<std::size_t>(c)]) * 0.5 - centre;
+        mesh.AddQuad(a, b, c, d, uvAt(face, s0, t0), uvAt(face, s1, t0), uvAt(face, s1, t1), uvAt(face, s0, t1), out);
+      }
     }
   }
   return mesh;

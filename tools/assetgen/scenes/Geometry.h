@@ -49,6 +49,12 @@ struct Mesh {
 Mesh Sphere(Vec3 centre, double radius, int segments, int rings,
             const std::function<double(Vec3)>& shape = nullptr);
 
+// A cube-sphere: the six faces of a cube of `divisions` x `divisions` quads
+// each, blown up onto the sphere at equal angles, so it has no poles; uv in
+// the cells of the skin atlas (pictures/SkinAtlas.h). Vertices on the cube's
+// edges are shared, so smooth normals run across them. `shape` as for Sphere.
+Mesh CubeSphere(Vec3 centre, double radius, int divisions, const std::function<double(Vec3)>& shape = nullptr);
+
 // An axis-aligned box from `lo` to `hi`; uv in scene units times `uvPerUnit`,
 // so panels keep their size on boxes of every shape.
 Mesh Box(Vec3 lo, Vec3 hi, double uvPerUnit);

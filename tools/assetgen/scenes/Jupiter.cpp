@@ -4,6 +4,7 @@
 // each drifts on its own track while its shot is on screen.
 #include <cmath>
 
+#include "tools/assetgen/pictures/JupiterSystem.h"
 #include "tools/assetgen/pictures/TextureNames.h"
 #include "tools/assetgen/scenes/Authoring.h"
 #include "tools/assetgen/scenes/Scenes.h"
@@ -13,14 +14,15 @@ namespace assetgen::scenes {
 namespace {
 
 namespace tex = assetgen::textures;
+namespace layout = assetgen::pictures::jupiter;
 
 // The scene runs past the section's 14170 ms, so the clock never wraps while
 // it is on screen; the section picks the camera by time.
 constexpr int kLastFrame = 360;
 // Planet, ring and moons lie in a system tilted about the view axis.
-const Pose kSystem = At({0, 0, 0}, {0, 0, 0.35});
+const Pose kSystem = At({0, 0, 0}, {0, 0, layout::kSystemRoll});
 // The sun is a distant light: it shines along the line from here to the planet.
-const Vec3 kSunPosition{-120, 75, -60};
+const Vec3 kSunPosition{layout::kSunPosition[0], layout::kSunPosition[1], layout::kSunPosition[2]};
 
 struct Moon {
   const char* name;
@@ -57,8 +59,10 @@ c4e::SceneDocument BuildJupiter() {
     WithSpecular(m, {1.0, 0.85, 0.7}, 0.12, 0.55);
   }
   {
-    c4e::Material& m = b.AddMaterial("ring", {1.0, 0.95, 0.9}, 2.4);
+    // Sunlit from above; from below it glows with the light it lets through.
+    c4e::Material& m = b.AddMaterial("ring", {1.0, 0.95, 0.9}, 1.7);
     WithTexture(m, tex::kRing, c4e::kMixNormal, 1.0);
+    WithLuminance(m, tex::kRingGlow);
     WithTransparency(m, 0.05);
   }
   {
@@ -80,10 +84,12 @@ c4e::SceneDocument BuildJupiter() {
   }
 
   const std::uint64_t system = b.AddNull("system", kSystem);
-  const std::uint64_t planet = b.AddMesh("jupiter", "gasgiant", Sphere({0, 0, 0}, 10.0, 112, 56), true, {}, system);
+  const std::uint64_t planet =
+      b.AddMesh("jupiter", "gasgiant", Sphere({0, 0, 0}, layout::kPlanetRadius, 112, 56), true, {}, system);
   b.Object(planet).track = KeyTrack({KeyAt(0, {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, c4e::kLinear),
-                                     KeyAt(kLastFrame, {0, 0, 0}, {-0.45, 0, 0}, {1, 1, 1}, c4e::kLinear)});
-  b.AddMesh("ring", "ring", Annulus(12.8, 22.0, 192, 24.0), false, {}, system);
+                                     KeyAt(kLastFrame, {0, 0, 0}, {layout::kPlanetTurn, 0, 0}, {1, 1, 1}, c4e::kLinear)});
+  // Once around in v: the ring's picture carries the planet's shadow.
+  b.AddMesh("ring", "ring", Annulus(layout::kRingInner, layout::kRingOuter, 192, 1.0), false, {}, system);
 
   std::uint64_t trackers[3] = {};
   for (int i = 0; i < 3; ++i) {
@@ -131,13 +137,22 @@ c4e::SceneDocument BuildJupiter() {
   b.AddCamera("high", planet, {}, ShotTrack(6885, 8600, [](double s) {
                 return At(Lerp({14, 56, -34}, {-6, 54, -40}, s), {0, 0, 0});
               }));
-  // 5: skimming the cloud tops towards Io.
+  // 5: skimming the cloud tops towards Io: the line of sight grazes the
+  // planet's sunlit limb above the ring plane, so the limb curves across the
+  // lower part of the picture and Io, lit, stands above it just outside the
+  // ring, growing as the camera sinks towards the clouds.
   b.AddCamera("cloud tops", trackers[0], {}, ShotTrack(8600, 10315, [&io](double s) {
                 const double f = (8600 + s * 1715) / 40.0;
                 const Vec3 moon = MoonWorld(io, f);
                 const Vec3 out = Normalize(moon);
-                const Vec3 side = Normalize(Cross({0, 1, 0}, out));
-                return At(out * -21.0 + side * (7.0 - 4.0 * s) + Vec3{0, 7.0 - 1.5 * s, 0}, {0, 0, -0.2});
+                const Vec3 up = TransformPoint(At({}, kSystem.rotation), {0, 1, 0});
+                const Vec3 east = TransformPoint(At({}, kSystem.rotation), {1, 0, 0});
+                // Over the limb on the upper, sunward side, square to Io.
+                const Vec3 lean = up * 0.8 + east * -0.6;
+                const Vec3 over = Normalize(lean - out * Dot(lean, out));
+                const Vec3 graze = over * (14.5 - 1.0 * s);
+                const Vec3 sight = Normalize(moon - graze);
+                return At(graze - sight * (5.0 - 2.0 * s), {0, 0, -0.2});
               }));
   // 6: the long last shot pulls back as the flash builds.
   b.AddCamera("pull back", planet, {}, ShotTrack(10315, 14170, [](double s) {
