@@ -33,6 +33,9 @@ bool EnsureVideo() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     platform::win32::InstallQuitSignals();
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // An EGL window context on X11 too: split draws share it with EGL
+    // worker contexts, which a GLX context cannot. The variable still wins.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     gVideoState = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0 ? 1 : -1;
     if (gVideoState < 0) {
       gVideoError = SDL_GetError();
