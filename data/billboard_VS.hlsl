@@ -13,11 +13,15 @@
 // The quad is cut down to the part of the picture that can add light: the
 // footprint table holds, per mip level L, the box of texture coordinates
 // outside which every level up to L samples exact black. The level comes
-// from the sprite's size on screen (the texels per pixel it is minified by)
-// with a whole level to spare, and the next level up, which trilinear
-// filtering blends in, is part of the box. Outside the box the full quad
-// would only add zero, so the cut quad draws the same light. The effects
-// hand over a table of full boxes when their blending is not additive.
+// from the sprite's size on screen (the texels per pixel it is minified by),
+// and the next level up, which trilinear filtering blends in, is part of the
+// box. The quad faces the camera, so it lies parallel to the screen: its
+// texture coordinates are affine in the pixel position, and the sampler's
+// level of detail is the log2 of that minification up to its own rounding
+// (llvmpipe's approximate log2 never exceeds the true one). An eighth of a
+// level to spare covers that rounding. Outside the box the full quad would
+// only add zero, so the cut quad draws the same light. The effects hand over
+// a table of full boxes when their blending is not additive.
 
 cbuffer MatrixBuffer : register(b0)
 {
@@ -68,7 +72,7 @@ int FootprintLevel(float4 stepX, float4 stepY, float w)
         return last;
     }
     float texels = max(sizes.x, sizes.y);
-    float lod = log2(texels * longest / area) + 1.0f;
+    float lod = log2(texels * longest / area) + 0.125f;
     if (!(lod < 64.0f))
     {
         return last;

@@ -1,5 +1,6 @@
 #include "fx/BillboardShader.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "fx/EffectBuffers.h"
@@ -68,7 +69,16 @@ void BillboardShader::Render(int pointCount) {
   context->GSSetShader(nullptr, nullptr, 0);
   context->PSSetShader(pixelShader, nullptr, 0);
   context->PSSetSamplers(0, 1, &samplerState);
-  if (pointCount > 0) context->DrawIndexed(6u * static_cast<UINT>(pointCount), 0, 0);
+  // Large clouds go in slices with a flush after each but the last: a
+  // software rasterizer starts on one slice while the next one is being set
+  // up, instead of waiting for the whole cloud. The slices draw in order into
+  // the same target, so the picture is the one a single draw makes.
+  const int slice = std::max(1, pointsPerSlice);
+  for (int first = 0; first < pointCount; first += slice) {
+    const int count = std::min(slice, pointCount - first);
+    context->DrawIndexed(6u * static_cast<UINT>(count), 6u * static_cast<UINT>(first), 0);
+    if (first + count < pointCount) context->Flush();
+  }
 }
 
 void BillboardShader::Shutdown() {

@@ -23,9 +23,12 @@ class BillboardShader : public ShaderWrapper {
   // the slot). False when an upload fails.
   bool SetParameters(D3DXMATRIX world, D3DXMATRIX view, D3DXMATRIX projection, ID3D11ShaderResourceView* texture,
                      const SpriteFootprint& footprint);
-  // Draws the quads of `pointCount` points, with the geometry stage empty.
+  // Draws the quads of `pointCount` points, with the geometry stage empty,
+  // in draws of at most `pointsPerSlice` points.
   void Render(int pointCount);
   void Shutdown();
 
   ID3D11Buffer* footprintBuffer = nullptr;
+  // Points per draw of a large cloud: the particle box goes in four.
+  int pointsPerSlice = 25000;
 };

@@ -69,6 +69,28 @@ TEST_F(EffectPictures, BoxParticlesBounceInsideTheirOutline) {
   system.Shutdown();
 }
 
+// Additive blending in one target in the draw order: the slices of a cloud
+// add up to exactly what one draw of it adds, a short last slice included.
+TEST_F(EffectPictures, ACloudDrawnInSlicesIsTheCloudDrawnAtOnce) {
+  auto draw = [&](int pointsPerSlice) {
+    ParticleSettings settings = ParticleSettings::LoadPreset(0);
+    settings.particleCount = 3000;
+    ParticleSystem system;
+    EXPECT_TRUE(Start(system, settings, 7));
+    billboardShader.pointsPerSlice = pointsPerSlice;
+    ClearTarget();
+    for (int frame = 0; frame < 30; ++frame) {
+      Advance();
+      system.Render(Tumble(0.3f), LookFrom({0, 0, -12}), Projection());
+    }
+    system.Shutdown();
+    return Picture();
+  };
+  const RgbImage whole = draw(1 << 30), sliced = draw(700);
+  EXPECT_GT(LitPixels(whole), 800);
+  EXPECT_EQ(sliced.rgb, whole.rgb);
+}
+
 TEST_F(EffectPictures, BeesDrift) {
   ParticleSystem bees;
   ASSERT_TRUE(Start(bees, ParticleSettings::LoadPreset(2), 7));
