@@ -12,6 +12,7 @@
 #include "demo/StartupFailure.h"
 #include "demo/Timeline.h"
 #include "fx/Sprite.h"
+#include "gfx/CpuBlur.h"
 #include "gfx/CpuBlurPasses.h"
 #include "gfx/GraphicsDevice.h"
 #include "gfx/RenderStateManager.h"
@@ -240,7 +241,16 @@ bool DemoGraphics::CreateRenderTextures() {
     if (member == nullptr) return false;
     if (!member->Initialize(graphicsDevice->device, sizes[i].width, sizes[i].height)) return false;
   }
+  // Without it the glow takes the GPU passes.
+  if (BlurPassesOnCpu(BlurPassDeviceFromEnvironment(), graphicsDevice->adapterDescription) && !MakeCpuBlur())
+    ShutdownAndDelete(cpuBlur);
   return true;
+}
+
+bool DemoGraphics::MakeCpuBlur() {
+  cpuBlur = new (std::nothrow) CpuBlur();
+  return cpuBlur != nullptr && cpuBlur->Initialize(graphicsDevice->device, *glowTexture1,
+                                                   static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 bool DemoGraphics::CreateShowSprites() {
@@ -276,17 +286,13 @@ void DemoGraphics::BlurComposite() {
   // Down to a quarter, then 64 ping-pong passes that end in glowTexture1.
   pass(glowTexture1, sceneTexture, 13);
   constexpr int kRounds = 16;
-  std::vector<float> texels;
   // While draws are skipped (a seek) no pass would draw: nothing to compute.
   const bool skipped = d3d11::DrawsSkipped(context);
-  const bool onCpu = BlurPassesOnCpu(BlurPassDeviceFromEnvironment(), graphicsDevice->adapterDescription) &&
-                     (skipped || ReadRenderTexels(graphicsDevice->device, context, *glowTexture1, texels));
+  bool onCpu = BlurPassesOnCpu(BlurPassDeviceFromEnvironment(), graphicsDevice->adapterDescription);
+  // Made at set-up on software GL; when forced elsewhere, at its first use.
+  if (onCpu && cpuBlur == nullptr && !MakeCpuBlur()) ShutdownAndDelete(cpuBlur);
+  onCpu = onCpu && cpuBlur != nullptr && (skipped || cpuBlur->Run(context, *glowTexture1, kRounds));
   if (onCpu) {
-    if (!skipped) {
-      RunBlurRounds(texels, glowTexture1->width, glowTexture1->height, kRounds,
-                    static_cast<int>(std::thread::hardware_concurrency()));
-      WriteRenderTexels(context, *glowTexture1, texels);
-    }
     // The skipped quads' draws from the shared random sequence, in order.
     for (int i = 0; i < kRounds * 4; ++i)
       shaders->postProcessShader->SkipDraw(glowDownSprite->MakeRecord(i % 4 < 2 ? 9 : 10));
@@ -362,6 +368,7 @@ void DemoGraphics::Shutdown() {
   ShutdownEffects();
   ShutdownScenes();
   for (Sprite* DemoGraphics::*member : kSpriteReleaseOrder) ShutdownAndDelete(this->*member);
+  ShutdownAndDelete(cpuBlur);
   for (int i = kRenderTextureCount - 1; i >= 0; --i) ShutdownAndDelete(this->*kRenderTextureMembers[i]);
   ShutdownAndDelete(loadingFill);
   ShutdownAndDelete(loadingTrack);

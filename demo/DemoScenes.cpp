@@ -2,10 +2,12 @@
 // the scene library at set-up (alien, balls, jupiter, blob, greeble, in this
 // order, so the sections address them by index), the clock restart and first
 // camera at a section's first entry, and the release of the library.
+#include <iterator>
 #include <new>
 
 #include "demo/DemoGraphics.h"
 #include "gfx/GraphicsDevice.h"
+#include "gfx/ShaderSet.h"
 #include "scene/SceneLibrary.h"
 
 namespace {
@@ -13,6 +15,10 @@ namespace {
 // Load order fixes the library indices the timeline and sections use.
 constexpr const wchar_t* kSceneFiles[] = {L"alien.c4e", L"balls.c4e", L"jupiter.c4e", L"blob.c4e",
                                           L"greeble.c4e"};
+// Whether the sections draw each scene with the first light's shadows (only
+// section 3's blob): its scene shader builds are made for that.
+constexpr bool kSceneShadows[] = {false, false, false, true, false};
+static_assert(std::size(kSceneShadows) == std::size(kSceneFiles));
 
 }  // namespace
 
@@ -23,10 +29,11 @@ bool DemoGraphics::LoadScenes() {
   sceneLibrary->context = graphicsDevice->context;
   sceneLibrary->textureCache = textureCache;
   sceneLibrary->window = window;
-  for (const wchar_t* file : kSceneFiles) {
+  for (size_t i = 0; i < std::size(kSceneFiles); ++i) {
     // The loader has shown its messages when it refuses a file.
-    if (!sceneLibrary->Load(file)) return false;
+    if (!sceneLibrary->Load(kSceneFiles[i])) return false;
     Scene& scene = *sceneLibrary->scenes.back();
+    if (!shaders->sceneShader->PrepareVariants(scene, kSceneShadows[i])) return false;
     scene.timer = timer;
     scene.RestartClock();
     scene.cameraIndex = 0;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/sections/BenchShow.h"
+#include "gfx/CpuBlur.h"
 #include "gfx/CpuBlurPasses.h"
 #include "gfx/GraphicsDevice.h"
 #include "gfx/RenderTexture.h"
