@@ -58,6 +58,8 @@ bool StopWaitingNow() {
 }
 
 constexpr FLOAT kOpaqueBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+// The glow's rounds of two horizontal and two vertical blur passes.
+constexpr int kBlurRounds = 16;
 constexpr FLOAT kClearBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 
 // The show's sprites in creation order, matching ShowSpriteSpecs().
@@ -249,7 +251,7 @@ bool DemoGraphics::CreateRenderTextures() {
 
 bool DemoGraphics::MakeCpuBlur() {
   cpuBlur = new (std::nothrow) CpuBlur();
-  return cpuBlur != nullptr && cpuBlur->Initialize(graphicsDevice->device, *glowTexture1,
+  return cpuBlur != nullptr && cpuBlur->Initialize(graphicsDevice->device, *glowTexture1, kBlurRounds,
                                                    static_cast<int>(std::thread::hardware_concurrency()));
 }
 
@@ -285,21 +287,20 @@ void DemoGraphics::BlurComposite() {
 
   // Down to a quarter, then 64 ping-pong passes that end in glowTexture1.
   pass(glowTexture1, sceneTexture, 13);
-  constexpr int kRounds = 16;
   // While draws are skipped (a seek) no pass would draw: nothing to compute.
   const bool skipped = d3d11::DrawsSkipped(context);
   bool onCpu = BlurPassesOnCpu(BlurPassDeviceFromEnvironment(), graphicsDevice->adapterDescription);
   // Made at set-up on software GL; when forced elsewhere, at its first use.
   if (onCpu && cpuBlur == nullptr && !MakeCpuBlur()) ShutdownAndDelete(cpuBlur);
-  onCpu = onCpu && cpuBlur != nullptr && (skipped || cpuBlur->Run(context, *glowTexture1, kRounds));
+  onCpu = onCpu && cpuBlur != nullptr && (skipped || cpuBlur->Run(context, *glowTexture1));
   if (onCpu) {
     // The skipped quads' draws from the shared random sequence, in order.
-    for (int i = 0; i < kRounds * 4; ++i)
+    for (int i = 0; i < kBlurRounds * 4; ++i)
       shaders->postProcessShader->SkipDraw(glowDownSprite->MakeRecord(i % 4 < 2 ? 9 : 10));
     glowDownSprite->texture = glowTexture2->shaderResourceView;
     glowDownSprite->textured = true;
   } else {
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < kBlurRounds; ++i) {
       pass(glowTexture2, glowTexture1, 9);
       pass(glowTexture1, glowTexture2, 9);
       pass(glowTexture2, glowTexture1, 10);

@@ -29,7 +29,7 @@ CpuBlur::CpuBlur() = default;
 
 CpuBlur::~CpuBlur() { Shutdown(); }
 
-bool CpuBlur::Initialize(ID3D11Device* device, const RenderTexture& target, int workers) {
+bool CpuBlur::Initialize(ID3D11Device* device, const RenderTexture& target, int rounds, int workers) {
   Shutdown();
   if (target.texture == nullptr || target.width <= 0 || target.height <= 0) return false;
   D3D11_TEXTURE2D_DESC desc{};
@@ -42,17 +42,17 @@ bool CpuBlur::Initialize(ID3D11Device* device, const RenderTexture& target, int 
   height_ = target.height;
   texels_.assign(static_cast<size_t>(width_) * height_ * 4, 0.0f);
   pool_ = std::make_unique<WorkerPool>(std::clamp(workers, 1, kMaxBlurRunners));
-  rounds_ = std::make_unique<BlurRounds>(width_, height_, *pool_);
+  rounds_ = std::make_unique<BlurRounds>(width_, height_, rounds, *pool_);
   return true;
 }
 
-bool CpuBlur::Run(ID3D11DeviceContext* context, const RenderTexture& target, int rounds) {
+bool CpuBlur::Run(ID3D11DeviceContext* context, const RenderTexture& target) {
   if (staging_ == nullptr || target.width != width_ || target.height != height_) return false;
   context->CopyResource(staging_, target.texture);
   D3D11_MAPPED_SUBRESOURCE mapped{};
   if (FAILED(context->Map(staging_, 0, D3D11_MAP_READ, 0, &mapped))) return false;
   // The rows pass straight from the mapped copy into the texels.
-  rounds_->Run(static_cast<const float*>(mapped.pData), mapped.RowPitch / sizeof(float), texels_.data(), rounds);
+  rounds_->Run(static_cast<const float*>(mapped.pData), mapped.RowPitch / sizeof(float), texels_.data());
   context->Unmap(staging_, 0);
   context->UpdateSubresource(target.texture, 0, nullptr, texels_.data(),
                              static_cast<UINT>(width_ * 4 * sizeof(float)), 0);

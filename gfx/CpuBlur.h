@@ -20,14 +20,14 @@ class CpuBlur {
   CpuBlur(const CpuBlur&) = delete;
   CpuBlur& operator=(const CpuBlur&) = delete;
 
-  // For `target`'s size and format, on `workers` runners (the caller among
-  // them; at most kMaxBlurRunners). False when the staging copy cannot be
-  // made.
-  bool Initialize(ID3D11Device* device, const RenderTexture& target, int workers);
-  // Reads `target` back, runs `rounds` rounds over it and writes it back.
+  // `rounds` rounds for `target`'s size and format, on `workers` runners
+  // (the caller among them; at most kMaxBlurRunners). False when the
+  // staging copy cannot be made.
+  bool Initialize(ID3D11Device* device, const RenderTexture& target, int rounds, int workers);
+  // Reads `target` back, runs the rounds over it and writes it back.
   // False, the target left as it was, when it cannot be read or is not the
   // size this was made for.
-  bool Run(ID3D11DeviceContext* context, const RenderTexture& target, int rounds);
+  bool Run(ID3D11DeviceContext* context, const RenderTexture& target);
   void Shutdown();
 
  private:

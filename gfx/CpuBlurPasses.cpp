@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -96,70 +97,113 @@ bool BlurPassesOnCpu(BlurPassDevice choice, const char* adapterDescription) {
   return choice == BlurPassDevice::Cpu;
 }
 
-// Two lines with their halos, ping-ponged through the passes.
-struct BlurRounds::Line {
-  explicit Line(size_t floats) : a(floats), b(floats) {}
-  std::vector<float> a, b;
+// The passes along one axis as one linear filter: output i is the sum over j
+// of weights[offset[i] + j] x input[first[i] + j], j < length[i], the
+// weights of all `passes` passes together (the edge repeats included), less
+// those too small to matter.
+struct BlurRounds::LineFilter {
+  std::vector<int> first, length;
+  std::vector<std::size_t> offset;
+  std::vector<float> weights;
 };
 
-BlurRounds::BlurRounds(int width, int height, WorkerPool& pool)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), pool_(pool) {
-  const size_t rowFloats = static_cast<size_t>(width_ + 2 * kHalo) * 4;
-  const size_t columnFloats = static_cast<size_t>(height_ + 2 * kHalo) * 4 * kColumnsPerChunk;
-  for (int i = 0; i < pool_.Size(); ++i) lines_.push_back(std::make_unique<Line>(std::max(rowFloats, columnFloats)));
-}
+namespace {
 
-BlurRounds::~BlurRounds() = default;
+// Weights below this (the filter's far tails) move no texel of values up to
+// a thousand by a hundredth of a level.
+constexpr float kNegligible = 1e-8f;
 
-// `passes` passes over the line already in line.a, the halo left to fill;
-// the result where the returned pointer points.
-static const float* BlurLine(std::vector<float>& a, std::vector<float>& b, int count, int stride, int passes) {
+// The filter of `passes` passes along a line of `count` texels: the passes
+// run over every unit impulse at once, one impulse per lane, so the weights
+// come from the same taps and edge rule as the texels would.
+void MakeLineFilter(int count, int passes, BlurRounds::LineFilter& filter) {
+  const int stride = (count + 3) / 4 * 4;  // lanes per element, whole vectors
+  std::vector<float> a(static_cast<size_t>(count + 2 * kHalo) * stride, 0.0f), b(a.size(), 0.0f);
   float* from = a.data() + kHalo * stride;
   float* to = b.data() + kHalo * stride;
+  for (int k = 0; k < count; ++k) from[static_cast<size_t>(k) * stride + k] = 1.0f;
   for (int p = 0; p < passes; ++p) {
     FillHalo(from, count, stride);
     Pass(from, to, count, stride);
     std::swap(from, to);
   }
-  return from;
-}
-
-void BlurRounds::Rows(const float* source, std::size_t sourcePitch, float* texels, int row0, int row1, int passes,
-                      Line& line) {
-  const size_t rowFloats = static_cast<size_t>(width_) * 4;
-  for (int y = row0; y < row1; ++y) {
-    std::memcpy(line.a.data() + kHalo * 4, source + y * sourcePitch, rowFloats * sizeof(float));
-    const float* blurred = BlurLine(line.a, line.b, width_, 4, passes);
-    std::memcpy(texels + y * rowFloats, blurred, rowFloats * sizeof(float));
+  // Element i, lane k: the weight of input k in output i.
+  filter.first.assign(static_cast<size_t>(count), 0);
+  filter.length.assign(static_cast<size_t>(count), 0);
+  filter.offset.assign(static_cast<size_t>(count), 0);
+  filter.weights.clear();
+  for (int i = 0; i < count; ++i) {
+    const float* row = from + static_cast<size_t>(i) * stride;
+    int lo = 0, hi = count - 1;
+    while (lo < hi && std::fabs(row[lo]) < kNegligible) ++lo;
+    while (hi > lo && std::fabs(row[hi]) < kNegligible) --hi;
+    filter.first[static_cast<size_t>(i)] = lo;
+    filter.length[static_cast<size_t>(i)] = hi - lo + 1;
+    filter.offset[static_cast<size_t>(i)] = filter.weights.size();
+    filter.weights.insert(filter.weights.end(), row + lo, row + hi + 1);
   }
 }
 
-void BlurRounds::Columns(float* texels, int column0, int column1, int passes, Line& line) {
-  // The chunk's columns as a line of rows, each row of the chunk one element.
-  const int stride = (column1 - column0) * 4;
-  const size_t bytes = static_cast<size_t>(stride) * sizeof(float);
-  const size_t rowFloats = static_cast<size_t>(width_) * 4;
-  float* first = texels + static_cast<size_t>(column0) * 4;
-  for (int y = 0; y < height_; ++y) std::memcpy(line.a.data() + (kHalo + y) * stride, first + y * rowFloats, bytes);
-  const float* blurred = BlurLine(line.a, line.b, height_, stride, passes);
-  for (int y = 0; y < height_; ++y) std::memcpy(first + y * rowFloats, blurred + y * stride, bytes);
+}  // namespace
+
+BlurRounds::BlurRounds(int width, int height, int rounds, WorkerPool& pool)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      rounds_(std::max(rounds, 0)),
+      pool_(pool),
+      alongRows_(std::make_unique<LineFilter>()),
+      alongColumns_(std::make_unique<LineFilter>()),
+      between_(static_cast<size_t>(width_) * height_ * 4) {
+  if (width_ == 0 || height_ == 0 || rounds_ == 0) return;
+  MakeLineFilter(width_, 2 * rounds_, *alongRows_);
+  MakeLineFilter(height_, 2 * rounds_, *alongColumns_);
 }
 
-void BlurRounds::Run(const float* source, std::size_t sourcePitch, float* texels, int rounds) {
-  if (width_ == 0 || height_ == 0 || rounds <= 0) return;
-  const int passes = 2 * rounds;
+BlurRounds::~BlurRounds() = default;
+
+void BlurRounds::Rows(const float* source, std::size_t sourcePitch, int row0, int row1) {
+  const LineFilter& f = *alongRows_;
+  for (int y = row0; y < row1; ++y) {
+    const float* in = source + y * sourcePitch;
+    float* out = between_.data() + static_cast<size_t>(y) * width_ * 4;
+    for (int x = 0; x < width_; ++x) {
+      const float* w = f.weights.data() + f.offset[static_cast<size_t>(x)];
+      const float* tap = in + static_cast<size_t>(f.first[static_cast<size_t>(x)]) * 4;
+      Lanes s = {0.0f, 0.0f, 0.0f, 0.0f};
+      for (int j = 0, n = f.length[static_cast<size_t>(x)]; j < n; ++j) s += Load(tap + j * 4) * w[j];
+      Store(out + x * 4, s);
+    }
+  }
+}
+
+void BlurRounds::Columns(float* texels, int column0, int column1) {
+  const LineFilter& f = *alongColumns_;
+  const size_t rowFloats = static_cast<size_t>(width_) * 4;
+  const int lanes = (column1 - column0) * 4;  // a multiple of 4, at most kColumnsPerChunk x 4
+  for (int y = 0; y < height_; ++y) {
+    const float* w = f.weights.data() + f.offset[static_cast<size_t>(y)];
+    const float* in = between_.data() + static_cast<size_t>(f.first[static_cast<size_t>(y)]) * rowFloats +
+                      static_cast<size_t>(column0) * 4;
+    Lanes s[kColumnsPerChunk] = {};
+    for (int j = 0, n = f.length[static_cast<size_t>(y)]; j < n; ++j, in += rowFloats)
+      for (int v = 0; v < lanes / 4; ++v) s[v] += Load(in + v * 4) * w[j];
+    float* out = texels + static_cast<size_t>(y) * rowFloats + static_cast<size_t>(column0) * 4;
+    for (int v = 0; v < lanes / 4; ++v) Store(out + v * 4, s[v]);
+  }
+}
+
+void BlurRounds::Run(const float* source, std::size_t sourcePitch, float* texels) {
+  if (width_ == 0 || height_ == 0 || rounds_ == 0) return;
   const int rowChunks = (height_ + kRowsPerChunk - 1) / kRowsPerChunk;
   const int columnChunks = (width_ + kColumnsPerChunk - 1) / kColumnsPerChunk;
   std::atomic<int> nextRows{0}, nextColumns{0};
-  pool_.Run([&](int runner) {
-    Line& line = *lines_[static_cast<size_t>(runner)];
+  pool_.Run([&](int) {
     for (int c; (c = nextRows.fetch_add(1)) < rowChunks;)
-      Rows(source, sourcePitch, texels, c * kRowsPerChunk, std::min(height_, (c + 1) * kRowsPerChunk), passes, line);
+      Rows(source, sourcePitch, c * kRowsPerChunk, std::min(height_, (c + 1) * kRowsPerChunk));
   });
-  pool_.Run([&](int runner) {
-    Line& line = *lines_[static_cast<size_t>(runner)];
+  pool_.Run([&](int) {
     for (int c; (c = nextColumns.fetch_add(1)) < columnChunks;)
-      Columns(texels, c * kColumnsPerChunk, std::min(width_, (c + 1) * kColumnsPerChunk), passes, line);
+      Columns(texels, c * kColumnsPerChunk, std::min(width_, (c + 1) * kColumnsPerChunk));
   });
 }
 
@@ -167,6 +211,6 @@ void RunBlurRounds(std::vector<float>& texels, int width, int height, int rounds
   if (width <= 0 || height <= 0 || rounds <= 0) return;
   if (texels.size() != static_cast<size_t>(width) * height * 4) return;
   WorkerPool pool(std::clamp(threads, 1, kMaxBlurRunners));
-  BlurRounds blur(width, height, pool);
-  blur.Run(texels.data(), static_cast<size_t>(width) * 4, texels.data(), rounds);
+  BlurRounds blur(width, height, rounds, pool);
+  blur.Run(texels.data(), static_cast<size_t>(width) * 4, texels.data());
 }

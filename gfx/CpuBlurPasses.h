@@ -7,9 +7,9 @@
 // where a tap falls outside (the clamp sampler).
 //
 // A horizontal pass touches rows only and a vertical one columns only, so the
-// rounds' horizontal passes may all run before their vertical ones: the same
-// filter, rounded in another order (a few units in the last place). Each row
-// then stays in cache for all its passes, and the workers meet once.
+// rounds' horizontal passes may all run before their vertical ones, and the
+// passes along an axis, being linear, may run as one filter: the same
+// picture, rounded in another order (a few units in the last place).
 #pragma once
 
 #include <cstddef>
@@ -36,32 +36,35 @@ bool IsSoftwareAdapter(const char* description);
 // Whether the passes run on the CPU for this adapter and choice.
 bool BlurPassesOnCpu(BlurPassDevice choice, const char* adapterDescription);
 
-// Rounds of two horizontal then two vertical passes over RGBA float pictures
-// of one size, with their scratch lines made once for the pool's runners.
+// `rounds` rounds of two horizontal then two vertical passes over RGBA
+// float pictures of one size. All the passes along one axis are one linear
+// filter, worked out once here: a frame then runs one filter along the rows
+// and one along the columns, on the pool's runners.
 class BlurRounds {
  public:
-  BlurRounds(int width, int height, WorkerPool& pool);
+  BlurRounds(int width, int height, int rounds, WorkerPool& pool);
   ~BlurRounds();
   BlurRounds(const BlurRounds&) = delete;
   BlurRounds& operator=(const BlurRounds&) = delete;
 
-  // `rounds` rounds from `source` (rows `sourcePitch` floats apart, top to
+  // The rounds from `source` (rows `sourcePitch` floats apart, top to
   // bottom) into `texels` (width x height x 4, rows packed); `source` may be
   // `texels` itself. Any number of runners gives the same texels.
-  void Run(const float* source, std::size_t sourcePitch, float* texels, int rounds);
+  void Run(const float* source, std::size_t sourcePitch, float* texels);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
 
- private:
-  struct Line;
-  void Rows(const float* source, std::size_t sourcePitch, float* texels, int row0, int row1, int passes,
-            Line& line);
-  void Columns(float* texels, int column0, int column1, int passes, Line& line);
+  struct LineFilter;
 
-  int width_, height_;
+ private:
+  void Rows(const float* source, std::size_t sourcePitch, int row0, int row1);
+  void Columns(float* texels, int column0, int column1);
+
+  int width_, height_, rounds_;
   WorkerPool& pool_;
-  std::vector<std::unique_ptr<Line>> lines_;  // one per runner
+  std::unique_ptr<LineFilter> alongRows_, alongColumns_;
+  std::vector<float> between_;  // the picture after the rows' filter
 };
 
 // `rounds` rounds over the texels (width x height x 4, rows top to bottom) in

@@ -189,9 +189,13 @@ bool SceneShader::Render(int indexCount, const SceneCamera& camera, const Materi
   return true;
 }
 
-void SceneShader::Shutdown() {
+void SceneShader::DropVariants() {
   for (const auto& v : variants) ReleaseVariants(&v->build, 1);
   variants.clear();
+}
+
+void SceneShader::Shutdown() {
+  DropVariants();
   ReleaseAndClear(lightingBuffer);
   ReleaseAndClear(materialBuffer);
   ReleaseAndClear(cameraBuffer);

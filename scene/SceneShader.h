@@ -46,6 +46,8 @@ class SceneShader : public ShaderWrapper {
   // The build for `choice`; the run-time shader when it has none.
   ID3D11PixelShader* PixelShaderFor(const SceneShaderChoice& choice) const;
   int VariantCount() const { return static_cast<int>(variants.size()); }
+  // Releases the builds: every draw takes the run-time shader again.
+  void DropVariants();
 
   void Shutdown();
 
