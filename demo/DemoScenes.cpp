@@ -15,10 +15,16 @@ namespace {
 // Load order fixes the library indices the timeline and sections use.
 constexpr const wchar_t* kSceneFiles[] = {L"alien.c4e", L"balls.c4e", L"jupiter.c4e", L"blob.c4e",
                                           L"greeble.c4e"};
-// Whether the sections draw each scene with the first light's shadows (only
-// section 3's blob): its scene shader builds are made for that.
-constexpr bool kSceneShadows[] = {false, false, false, true, false};
-static_assert(std::size(kSceneShadows) == std::size(kSceneFiles));
+// Which scenes get scene shader builds of their own, and with the first
+// light's shadows or without, as their sections draw them: the balls (section
+// 6), jupiter (section 1) and the shadowed blob (section 3), where the builds
+// halve the scene's cost. The alien and the greeble scenes are a small part
+// of their sections' frames and keep the run-time shader, which saves the
+// start-up the compiler would spend on their builds.
+enum class SceneBuilds { None, Plain, Shadowed };
+constexpr SceneBuilds kSceneBuilds[] = {SceneBuilds::None, SceneBuilds::Plain, SceneBuilds::Plain,
+                                        SceneBuilds::Shadowed, SceneBuilds::None};
+static_assert(std::size(kSceneBuilds) == std::size(kSceneFiles));
 
 }  // namespace
 
@@ -33,7 +39,9 @@ bool DemoGraphics::LoadScenes() {
     // The loader has shown its messages when it refuses a file.
     if (!sceneLibrary->Load(kSceneFiles[i])) return false;
     Scene& scene = *sceneLibrary->scenes.back();
-    if (!shaders->sceneShader->PrepareVariants(scene, kSceneShadows[i])) return false;
+    if (kSceneBuilds[i] != SceneBuilds::None &&
+        !shaders->sceneShader->PrepareVariants(scene, kSceneBuilds[i] == SceneBuilds::Shadowed))
+      return false;
     scene.timer = timer;
     scene.RestartClock();
     scene.cameraIndex = 0;
