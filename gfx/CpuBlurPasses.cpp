@@ -38,10 +38,10 @@ inline Lanes Load(const float* p) {
 inline void Store(float* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
 
 // One pass along a line of `count` elements of `stride` floats each (a
-// multiple of 4; an element is a texel, or a row of a column chunk): each
-// float is the centre times its weight, then for each distance the tap ahead
-// and the tap behind, as the shader adds them. `in` has kHalo elements before
-// and after the line.
+// multiple of 4; in the filters made below an element holds one lane per
+// unit impulse): each float is the centre times its weight, then for each
+// distance the tap ahead and the tap behind, as the shader adds them. `in`
+// has kHalo elements before and after the line.
 void Pass(const float* in, float* out, int count, int stride) {
   const int floats = count * stride;
   for (int j = 0; j < floats; j += 4) {

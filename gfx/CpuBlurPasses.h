@@ -3,13 +3,14 @@
 // cost far more than the pixels, while the CPU does them in a few
 // milliseconds. The passes are those of the post-process shader's modes 9
 // (horizontal) and 10 (vertical): nine taps one texel apart with the same
-// weights, the same order of additions in float, the edge texel repeated
-// where a tap falls outside (the clamp sampler).
+// weights, the edge texel repeated where a tap falls outside (the clamp
+// sampler).
 //
 // A horizontal pass touches rows only and a vertical one columns only, so the
 // rounds' horizontal passes may all run before their vertical ones, and the
 // passes along an axis, being linear, may run as one filter: the same
-// picture, rounded in another order (a few units in the last place).
+// picture, rounded in another order (a few units in the last place, far
+// below a level of the picture).
 #pragma once
 
 #include <cstddef>
