@@ -68,12 +68,10 @@ bool ShaderWrapper::CreateVariant(const ShaderFiles& files, const D3D11_INPUT_EL
 }
 
 bool ShaderWrapper::CreatePixelVariants(const ShaderFiles& files, const D3D11_INPUT_ELEMENT_DESC* layout,
-                                        UINT layoutCount, PixelVariant* const* variants, int variantCount) {
-  if (variantCount <= 0) return true;
-  ID3D10Blob* vertexCode = nullptr;
-  bool ok = CompileShaderFile(ownerWindow, files.vertexFile, files.vertexEntry, "vs_5_0", &vertexCode);
+                                        UINT layoutCount, ID3D10Blob* vertexCode, PixelVariant* const* variants,
+                                        int variantCount) {
+  bool ok = vertexCode != nullptr || variantCount <= 0;
   for (int i = 0; ok && i < variantCount; ++i) ok = CreateVariant(files, layout, layoutCount, vertexCode, *variants[i]);
-  ReleaseAndClear(vertexCode);
   return ok;
 }
 

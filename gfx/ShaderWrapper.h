@@ -77,10 +77,11 @@ class ShaderWrapper {
   // before the wrapper makes its samplers; a failure stops there as above.
   bool CreateShaders(const ShaderFiles& files, const D3D11_INPUT_ELEMENT_DESC* layout, UINT layoutCount,
                      PixelVariant* variants = nullptr, int variantCount = 0);
-  // Further variants after CreateShaders (the vertex file compiled again for
-  // their layouts); a failure stops there, as above.
+  // Further variants after CreateShaders, their layouts made against
+  // `vertexCode` (the vertex file's code, which the caller compiled and
+  // keeps); a failure stops there, as above.
   bool CreatePixelVariants(const ShaderFiles& files, const D3D11_INPUT_ELEMENT_DESC* layout, UINT layoutCount,
-                           PixelVariant* const* variants, int variantCount);
+                           ID3D10Blob* vertexCode, PixelVariant* const* variants, int variantCount);
   // Releases the variants' shaders and layouts and sets them back to null.
   static void ReleaseVariants(PixelVariant* variants, int variantCount);
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "gfx/ShaderCompile.h"
+
 namespace {
 
 const D3D11_INPUT_ELEMENT_DESC kLayout[] = {
@@ -97,7 +99,12 @@ bool SceneShader::PrepareVariants(const Scene& scene, bool shadowsEnabled) {
     added.push_back(&v->build);
     variants.push_back(std::move(v));
   }
-  return CreatePixelVariants(SceneFiles(), kLayout, static_cast<UINT>(std::size(kLayout)), added.data(),
+  if (added.empty()) return true;
+  const ShaderFiles files = SceneFiles();
+  if (variantVertexCode == nullptr &&
+      !CompileShaderFile(ownerWindow, files.vertexFile, files.vertexEntry, "vs_5_0", &variantVertexCode))
+    return false;
+  return CreatePixelVariants(files, kLayout, static_cast<UINT>(std::size(kLayout)), variantVertexCode, added.data(),
                              static_cast<int>(added.size()));
 }
 
@@ -196,6 +203,7 @@ void SceneShader::DropVariants() {
 
 void SceneShader::Shutdown() {
   DropVariants();
+  ReleaseAndClear(variantVertexCode);
   ReleaseAndClear(lightingBuffer);
   ReleaseAndClear(materialBuffer);
   ReleaseAndClear(cameraBuffer);
