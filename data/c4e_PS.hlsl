@@ -124,6 +124,34 @@ struct PixelInput
 
 static const float kPi = 3.14159265f;
 
+// The choices a material and the scene's lights make. Built with
+// SCENE_VARIANT, they are fixed at compile time by the macros below (one
+// build per material kind and light set): a software GL runs every branch of
+// a shader that chooses at run time, so each pixel would pay for every map
+// and light kind. Without it they are read from the blocks. Either way the
+// arithmetic is the same, in the same order.
+#ifdef SCENE_VARIANT
+#define HAS_TEXTURE (SCENE_HAS_TEXTURE != 0)
+#define MIX_MODE SCENE_MIX_MODE
+#define HAS_SPECULAR (SCENE_HAS_SPECULAR != 0)
+#define HAS_NORMAL_MAP (SCENE_HAS_NORMAL_MAP != 0)
+#define IS_TRANSPARENT (SCENE_IS_TRANSPARENT != 0)
+#define HAS_LUMINANCE (SCENE_HAS_LUMINANCE != 0)
+#define HAS_ENVIRONMENT_MAP (SCENE_HAS_ENVIRONMENT_MAP != 0)
+#define HAS_REFLECTION (SCENE_HAS_REFLECTION != 0)
+#define SHADOWS_ENABLED (SCENE_SHADOWS != 0)
+#else
+#define HAS_TEXTURE (hasTexture != 0)
+#define MIX_MODE textureMixMode
+#define HAS_SPECULAR (hasSpecular != 0)
+#define HAS_NORMAL_MAP (hasNormalMap != 0)
+#define IS_TRANSPARENT (isTransparent != 0)
+#define HAS_LUMINANCE (hasLuminance != 0)
+#define HAS_ENVIRONMENT_MAP (hasEnvironmentMap != 0)
+#define HAS_REFLECTION (hasReflection != 0)
+#define SHADOWS_ENABLED (shadowsEnabled != 0)
+#endif
+
 float3 SafeNormalize(float3 v, float3 fallback)
 {
     float lengthSquared = dot(v, v);
@@ -142,7 +170,7 @@ float3 MixTexture(float3 color, float3 tex, int mode, float s)
 float3 SurfaceNormal(PixelInput input)
 {
     float3 n = SafeNormalize(input.normal, float3(0.0f, 1.0f, 0.0f));
-    if (hasNormalMap == 0) return n;
+    if (!HAS_NORMAL_MAP) return n;
     // Gram-Schmidt, so interpolation and object scaling keep the frame square.
     float3 t = SafeNormalize(input.tangent - n * dot(n, input.tangent), float3(0.0f, 0.0f, 0.0f));
     float3 b = SafeNormalize(input.binormal - n * dot(n, input.binormal) - t * dot(t, input.binormal),
@@ -155,7 +183,7 @@ float3 SurfaceNormal(PixelInput input)
 // each read at its centre.
 float ShadowFactor(float4 lightClip, float nDotL)
 {
-    if (shadowsEnabled == 0 || lightClip.w <= 1e-6f) return 1.0f;
+    if (!SHADOWS_ENABLED || lightClip.w <= 1e-6f) return 1.0f;
     float3 ndc = lightClip.xyz / lightClip.w;
     float2 uv = float2(ndc.x * 0.5f + 0.5f, 0.5f - ndc.y * 0.5f);
     if (any(uv < 0.0f) || any(uv > 1.0f) || ndc.z < 0.0f || ndc.z > 1.0f) return 1.0f;
@@ -177,6 +205,61 @@ float ShadowFactor(float4 lightClip, float nDotL)
     return lit / 9.0f;
 }
 
+// Light i of the scene, of kind `type`, onto the point: its diffuse into
+// `color`, its highlight into `specularSum`.
+void AddLight(int i, int type, PixelInput input, float3 n, float3 v, float3 base, float power,
+              inout float3 color, inout float3 specularSum)
+{
+    float3 strength = lightColors[i].rgb * lightIntensities[i].w;
+    if (type == 3)
+    {
+        color += base * strength;
+        return;
+    }
+    if (type < 0 || type > 2) return;
+
+    float3 l;
+    float falloff = 1.0f;
+    float3 direction = SafeNormalize(lightDirections[i].xyz, float3(0.0f, -1.0f, 0.0f));
+    if (type == 1)
+    {
+        l = -direction;
+    }
+    else
+    {
+        float3 toLight = lightPositions[i].xyz - input.worldPosition;
+        float d = length(toLight);
+        l = SafeNormalize(toLight, n);
+        float3 a = lightAttenuations[i].xyz;
+        falloff = 1.0f / max(a.x + a.y * d + a.z * d * d, 1e-6f);
+        if (type == 0 && lightAttenuations[i].w > 0.0f)
+        {
+            float fade = saturate(1.0f - (d * d) / (lightAttenuations[i].w * lightAttenuations[i].w));
+            falloff *= fade * fade;
+        }
+        if (type == 2)
+        {
+            float outer = lightAttenuations[i].w > 0.0f ? min(lightAttenuations[i].w, 3.1f) : 0.5f;
+            float softness = saturate(lightExtras[i].w * 0.1f);
+            float cosOuter = cos(outer);
+            float cosInner = cos(outer * (1.0f - softness));
+            float cosAngle = dot(-l, direction);
+            falloff *= cosInner - cosOuter > 1e-5f ? smoothstep(cosOuter, cosInner, cosAngle)
+                                                  : (cosAngle >= cosOuter ? 1.0f : 0.0f);
+        }
+    }
+
+    float nDotL = dot(n, l);
+    float shadow = i == 0 ? ShadowFactor(input.lightClip, nDotL) : 1.0f;
+    float3 received = strength * falloff * shadow;
+    color += base * received * saturate(nDotL);
+    if (HAS_SPECULAR && nDotL > 0.0f)
+    {
+        float3 h = SafeNormalize(l + v, n);
+        specularSum += specularColor.rgb * specularStrength * received * pow(saturate(dot(n, h)), power);
+    }
+}
+
 float4 c4e_PS(PixelInput input) : SV_TARGET
 {
     float3 n = SurfaceNormal(input);
@@ -185,10 +268,10 @@ float4 c4e_PS(PixelInput input) : SV_TARGET
 
     float3 base = input.color.rgb;
     float coverage = 1.0f;
-    if (hasTexture != 0)
+    if (HAS_TEXTURE)
     {
         float4 texel = colorTexture.Sample(wrapSampler, input.texcoord);
-        base = MixTexture(base, texel.rgb, textureMixMode, saturate(textureMixStrength));
+        base = MixTexture(base, texel.rgb, MIX_MODE, saturate(textureMixStrength));
         coverage = saturate(texel.a);
     }
     base *= brightness;
@@ -196,77 +279,55 @@ float4 c4e_PS(PixelInput input) : SV_TARGET
     float3 color = base * environmentColor.rgb * environmentStrength;
     float3 specularSum = float3(0.0f, 0.0f, 0.0f);
     float power = max(specularPower, 1.0f);
+#ifdef SCENE_VARIANT
+    // SCENE_LIGHT_COUNT lights of the kinds SCENE_LIGHT_TYPE0 .. 7.
+#if SCENE_LIGHT_COUNT > 0
+    AddLight(0, SCENE_LIGHT_TYPE0, input, n, v, base, power, color, specularSum);
+#endif
+#if SCENE_LIGHT_COUNT > 1
+    AddLight(1, SCENE_LIGHT_TYPE1, input, n, v, base, power, color, specularSum);
+#endif
+#if SCENE_LIGHT_COUNT > 2
+    AddLight(2, SCENE_LIGHT_TYPE2, input, n, v, base, power, color, specularSum);
+#endif
+#if SCENE_LIGHT_COUNT > 3
+    AddLight(3, SCENE_LIGHT_TYPE3, input, n, v, base, power, color, specularSum);
+#endif
+#if SCENE_LIGHT_COUNT > 4
+    AddLight(4, SCENE_LIGHT_TYPE4, input, n, v, base, power, color, specularSum);
+#endif
+#if SCENE_LIGHT_COUNT > 5
+    AddLight(5, SCENE_LIGHT_TYPE5, input, n, v, base, power, color, specularSum);
+#endif
+#if SCENE_LIGHT_COUNT > 6
+    AddLight(6, SCENE_LIGHT_TYPE6, input, n, v, base, power, color, specularSum);
+#endif
+#if SCENE_LIGHT_COUNT > 7
+    AddLight(7, SCENE_LIGHT_TYPE7, input, n, v, base, power, color, specularSum);
+#endif
+#else
     int count = clamp(lightCount, 0, 8);
     for (int i = 0; i < count; ++i)
-    {
-        int type = (int)round(lightTypes[i].w);
-        float3 strength = lightColors[i].rgb * lightIntensities[i].w;
-        if (type == 3)
-        {
-            color += base * strength;
-            continue;
-        }
-        if (type < 0 || type > 2) continue;
-
-        float3 l;
-        float falloff = 1.0f;
-        float3 direction = SafeNormalize(lightDirections[i].xyz, float3(0.0f, -1.0f, 0.0f));
-        if (type == 1)
-        {
-            l = -direction;
-        }
-        else
-        {
-            float3 toLight = lightPositions[i].xyz - input.worldPosition;
-            float d = length(toLight);
-            l = SafeNormalize(toLight, n);
-            float3 a = lightAttenuations[i].xyz;
-            falloff = 1.0f / max(a.x + a.y * d + a.z * d * d, 1e-6f);
-            if (type == 0 && lightAttenuations[i].w > 0.0f)
-            {
-                float fade = saturate(1.0f - (d * d) / (lightAttenuations[i].w * lightAttenuations[i].w));
-                falloff *= fade * fade;
-            }
-            if (type == 2)
-            {
-                float outer = lightAttenuations[i].w > 0.0f ? min(lightAttenuations[i].w, 3.1f) : 0.5f;
-                float softness = saturate(lightExtras[i].w * 0.1f);
-                float cosOuter = cos(outer);
-                float cosInner = cos(outer * (1.0f - softness));
-                float cosAngle = dot(-l, direction);
-                falloff *= cosInner - cosOuter > 1e-5f ? smoothstep(cosOuter, cosInner, cosAngle)
-                                                      : (cosAngle >= cosOuter ? 1.0f : 0.0f);
-            }
-        }
-
-        float nDotL = dot(n, l);
-        float shadow = i == 0 ? ShadowFactor(input.lightClip, nDotL) : 1.0f;
-        float3 received = strength * falloff * shadow;
-        color += base * received * saturate(nDotL);
-        if (hasSpecular != 0 && nDotL > 0.0f)
-        {
-            float3 h = SafeNormalize(l + v, n);
-            specularSum += specularColor.rgb * specularStrength * received * pow(saturate(dot(n, h)), power);
-        }
-    }
+        AddLight(i, (int)round(lightTypes[i].w), input, n, v, base, power, color, specularSum);
+#endif
     color += specularSum;
 
-    float reflectivity = (hasSpecular != 0 ? saturate(specularStrength) : 0.5f) *
+    float reflectivity = (HAS_SPECULAR ? saturate(specularStrength) : 0.5f) *
                          lerp(0.6f, 1.0f, (1.0f - nDotV) * (1.0f - nDotV));
     float3 r = reflect(-v, n);
-    if (hasEnvironmentMap != 0)
+    if (HAS_ENVIRONMENT_MAP)
     {
         float around = dot(r.xz, r.xz) > 1e-12f ? atan2(r.x, r.z) : 0.0f;
         float2 latLong = float2(around / (2.0f * kPi) + 0.5f, acos(clamp(r.y, -1.0f, 1.0f)) / kPi);
         color += environmentTexture.SampleLevel(wrapSampler, latLong, 0.0f).rgb * reflectivity;
     }
-    if (hasReflection != 0)
+    if (HAS_REFLECTION)
         color += reflectionTexture.Sample(wrapSampler, r).rgb * reflectivity;
-    if (hasLuminance != 0)
+    if (HAS_LUMINANCE)
         color += luminanceTexture.Sample(wrapSampler, input.texcoord).rgb;
 
     float alpha = 1.0f;
-    if (isTransparent != 0)
+    if (IS_TRANSPARENT)
         alpha = saturate(opacity * coverage + dot(specularSum, float3(0.3333f, 0.3333f, 0.3333f)));
     return float4(max(color, 0.0f), alpha);
 }

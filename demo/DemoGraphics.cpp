@@ -12,6 +12,7 @@
 #include "demo/StartupFailure.h"
 #include "demo/Timeline.h"
 #include "fx/Sprite.h"
+#include "gfx/CpuBlur.h"
 #include "gfx/CpuBlurPasses.h"
 #include "gfx/GraphicsDevice.h"
 #include "gfx/RenderStateManager.h"
@@ -57,6 +58,8 @@ bool StopWaitingNow() {
 }
 
 constexpr FLOAT kOpaqueBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+// The glow's rounds of two horizontal and two vertical blur passes.
+constexpr int kBlurRounds = 16;
 constexpr FLOAT kClearBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 
 // The show's sprites in creation order, matching ShowSpriteSpecs().
@@ -240,7 +243,16 @@ bool DemoGraphics::CreateRenderTextures() {
     if (member == nullptr) return false;
     if (!member->Initialize(graphicsDevice->device, sizes[i].width, sizes[i].height)) return false;
   }
+  // Without it the glow takes the GPU passes.
+  if (BlurPassesOnCpu(BlurPassDeviceFromEnvironment(), graphicsDevice->adapterDescription) && !MakeCpuBlur())
+    ShutdownAndDelete(cpuBlur);
   return true;
+}
+
+bool DemoGraphics::MakeCpuBlur() {
+  cpuBlur = new (std::nothrow) CpuBlur();
+  return cpuBlur != nullptr && cpuBlur->Initialize(graphicsDevice->device, *glowTexture1, kBlurRounds,
+                                                   static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 bool DemoGraphics::CreateShowSprites() {
@@ -275,32 +287,22 @@ void DemoGraphics::BlurComposite() {
 
   // Down to a quarter, then 64 ping-pong passes that end in glowTexture1.
   pass(glowTexture1, sceneTexture, 13);
-  constexpr int kRounds = 16;
-  std::vector<float> texels;
   // While draws are skipped (a seek) no pass would draw: nothing to compute.
-  // The pass above and the read-back wait for the driver to draw the scene;
-  // a quit asked meanwhile skips what follows.
+  // The pass above waits for the driver to draw the scene; a quit asked
+  // meanwhile skips the blur's read-back and filters.
   const bool skipped = StopRequested(context) || d3d11::DrawsSkipped(context);
-  const bool onCpu = BlurPassesOnCpu(BlurPassDeviceFromEnvironment(), graphicsDevice->adapterDescription) &&
-                     (skipped || ReadRenderTexels(graphicsDevice->device, context, *glowTexture1, texels));
+  bool onCpu = BlurPassesOnCpu(BlurPassDeviceFromEnvironment(), graphicsDevice->adapterDescription);
+  // Made at set-up on software GL; when forced elsewhere, at its first use.
+  if (onCpu && cpuBlur == nullptr && !MakeCpuBlur()) ShutdownAndDelete(cpuBlur);
+  onCpu = onCpu && cpuBlur != nullptr && (skipped || cpuBlur->Run(context, *glowTexture1));
   if (onCpu) {
-    // The rounds are independent, so four at a time give the same texels
-    // and let a quit in between skip the rest.
-    bool blurred = !skipped;
-    for (int done = 0; blurred && done < kRounds; done += 4) {
-      blurred = !StopRequested(context);
-      if (blurred)
-        RunBlurRounds(texels, glowTexture1->width, glowTexture1->height, 4,
-                      static_cast<int>(std::thread::hardware_concurrency()));
-    }
-    if (blurred) WriteRenderTexels(context, *glowTexture1, texels);
     // The skipped quads' draws from the shared random sequence, in order.
-    for (int i = 0; i < kRounds * 4; ++i)
+    for (int i = 0; i < kBlurRounds * 4; ++i)
       shaders->postProcessShader->SkipDraw(glowDownSprite->MakeRecord(i % 4 < 2 ? 9 : 10));
     glowDownSprite->texture = glowTexture2->shaderResourceView;
     glowDownSprite->textured = true;
   } else {
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < kBlurRounds; ++i) {
       pass(glowTexture2, glowTexture1, 9);
       pass(glowTexture1, glowTexture2, 9);
       pass(glowTexture2, glowTexture1, 10);
@@ -369,6 +371,7 @@ void DemoGraphics::Shutdown() {
   ShutdownEffects();
   ShutdownScenes();
   for (Sprite* DemoGraphics::*member : kSpriteReleaseOrder) ShutdownAndDelete(this->*member);
+  ShutdownAndDelete(cpuBlur);
   for (int i = kRenderTextureCount - 1; i >= 0; --i) ShutdownAndDelete(this->*kRenderTextureMembers[i]);
   ShutdownAndDelete(loadingFill);
   ShutdownAndDelete(loadingTrack);

@@ -17,6 +17,7 @@ class TextureCache;
 class ShaderSet;
 class Sprite;
 class RenderTexture;
+class CpuBlur;
 class SceneLibrary;
 class PolyMesh;
 class PolyMeshLoader;
@@ -81,6 +82,7 @@ class DemoGraphics {
   RenderTexture* glowTexture1 = nullptr;
   RenderTexture* glowTexture2 = nullptr;
   RenderTexture* shadowTexture = nullptr;
+  CpuBlur* cpuBlur = nullptr;  // the glow's passes on software GL; made with the render textures
   Sprite* compositeSprite = nullptr;
   Sprite* glowBlendSprite = nullptr;
   Sprite* glowDownSprite = nullptr;
@@ -111,6 +113,7 @@ class DemoGraphics {
  private:
   // Set-up steps, in order (DemoGraphics.cpp).
   bool CreateRenderTextures();
+  bool MakeCpuBlur();
   bool CreateShowSprites();
   Sprite* CreateSprite(Sprite*& member, const SpriteSpec& spec);
   bool MakeLoadingBar(float progress);

@@ -2,10 +2,12 @@
 // the scene library at set-up (alien, balls, jupiter, blob, greeble, in this
 // order, so the sections address them by index), the clock restart and first
 // camera at a section's first entry, and the release of the library.
+#include <iterator>
 #include <new>
 
 #include "demo/DemoGraphics.h"
 #include "gfx/GraphicsDevice.h"
+#include "gfx/ShaderSet.h"
 #include "scene/SceneLibrary.h"
 
 namespace {
@@ -13,6 +15,16 @@ namespace {
 // Load order fixes the library indices the timeline and sections use.
 constexpr const wchar_t* kSceneFiles[] = {L"alien.c4e", L"balls.c4e", L"jupiter.c4e", L"blob.c4e",
                                           L"greeble.c4e"};
+// Which scenes get scene shader builds of their own, and with the first
+// light's shadows or without, as their sections draw them: the balls (section
+// 6), jupiter (section 1) and the shadowed blob (section 3), where the builds
+// halve the scene's cost. The alien and the greeble scenes are a small part
+// of their sections' frames and keep the run-time shader, which saves the
+// start-up the compiler would spend on their builds.
+enum class SceneBuilds { None, Plain, Shadowed };
+constexpr SceneBuilds kSceneBuilds[] = {SceneBuilds::None, SceneBuilds::Plain, SceneBuilds::Plain,
+                                        SceneBuilds::Shadowed, SceneBuilds::None};
+static_assert(std::size(kSceneBuilds) == std::size(kSceneFiles));
 
 }  // namespace
 
@@ -23,10 +35,13 @@ bool DemoGraphics::LoadScenes() {
   sceneLibrary->context = graphicsDevice->context;
   sceneLibrary->textureCache = textureCache;
   sceneLibrary->window = window;
-  for (const wchar_t* file : kSceneFiles) {
+  for (size_t i = 0; i < std::size(kSceneFiles); ++i) {
     // The loader has shown its messages when it refuses a file.
-    if (!sceneLibrary->Load(file)) return false;
+    if (!sceneLibrary->Load(kSceneFiles[i])) return false;
     Scene& scene = *sceneLibrary->scenes.back();
+    if (kSceneBuilds[i] != SceneBuilds::None &&
+        !shaders->sceneShader->PrepareVariants(scene, kSceneBuilds[i] == SceneBuilds::Shadowed))
+      return false;
     scene.timer = timer;
     scene.RestartClock();
     scene.cameraIndex = 0;

@@ -2,16 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <barrier>
+#include <cmath>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
-#include "gfx/ReleaseAndClear.h"
-#include "gfx/RenderTexture.h"
+#include "gfx/WorkerPool.h"
 
 namespace {
 
@@ -19,63 +17,50 @@ namespace {
 // each side.
 constexpr float kWeights[5] = {0.2270270f, 0.1945946f, 0.1216216f, 0.0540540f, 0.0162162f};
 constexpr int kTaps = 5;
-// More workers than this only wait for each other at the hand-offs.
-constexpr int kMaxThreads = 8;
-// Chunks of work: rows for the horizontal passes, columns for the vertical.
-constexpr int kRowsPerChunk = 8;
-constexpr int kColumnsPerChunk = 32;
+// Copies of the edge element on each side of a line: what the clamp sampler
+// gives for the taps that fall outside.
+constexpr int kHalo = kTaps - 1;
+// Chunks of work that any runner takes next, so that a runner the system has
+// paused holds the others up by one chunk only: rows, and columns (a column
+// chunk's lines stay within the first cache levels).
+constexpr int kRowsPerChunk = 4;
+constexpr int kColumnsPerChunk = 8;
 
-// One output texel: the centre times its weight, then for each distance the
-// tap ahead and the tap behind, as the shader adds them.
-inline void BlurTexel(const float* centre, const float* const ahead[kTaps], const float* const behind[kTaps],
-                      float* out) {
-  float s[4];
-  for (int c = 0; c < 4; ++c) s[c] = centre[c] * kWeights[0];
-  for (int i = 1; i < kTaps; ++i) {
-    for (int c = 0; c < 4; ++c) s[c] += ahead[i][c] * kWeights[i];
-    for (int c = 0; c < 4; ++c) s[c] += behind[i][c] * kWeights[i];
-  }
-  for (int c = 0; c < 4; ++c) out[c] = s[c];
+// Four floats at once; the compiler keeps each lane's arithmetic in order.
+typedef float Lanes __attribute__((vector_size(16)));
+
+inline Lanes Load(const float* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
 }
 
-// Rows [row0, row1) of `src` blurred along x into `dst`.
-void HorizontalPass(const float* src, float* dst, int width, int row0, int row1) {
-  for (int y = row0; y < row1; ++y) {
-    const float* row = src + static_cast<size_t>(y) * width * 4;
-    float* out = dst + static_cast<size_t>(y) * width * 4;
-    for (int x = 0; x < width; ++x) {
-      const float* ahead[kTaps];
-      const float* behind[kTaps];
-      for (int i = 1; i < kTaps; ++i) {
-        ahead[i] = row + std::min(x + i, width - 1) * 4;
-        behind[i] = row + std::max(x - i, 0) * 4;
-      }
-      BlurTexel(row + x * 4, ahead, behind, out + x * 4);
-    }
-  }
-}
+inline void Store(float* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
 
-// Columns [col0, col1) of `src` blurred along y into `dst`.
-void VerticalPass(const float* src, float* dst, int width, int height, int col0, int col1) {
-  const size_t stride = static_cast<size_t>(width) * 4;
-  for (int y = 0; y < height; ++y) {
-    const float* aheadRows[kTaps];
-    const float* behindRows[kTaps];
+// One pass along a line of `count` elements of `stride` floats each (a
+// multiple of 4; in the filters made below an element holds one lane per
+// unit impulse): each float is the centre times its weight, then for each
+// distance the tap ahead and the tap behind, as the shader adds them. `in`
+// has kHalo elements before and after the line.
+void Pass(const float* in, float* out, int count, int stride) {
+  const int floats = count * stride;
+  for (int j = 0; j < floats; j += 4) {
+    const float* c = in + j;
+    Lanes s = Load(c) * kWeights[0];
     for (int i = 1; i < kTaps; ++i) {
-      aheadRows[i] = src + std::min(y + i, height - 1) * stride;
-      behindRows[i] = src + std::max(y - i, 0) * stride;
+      s += Load(c + i * stride) * kWeights[i];
+      s += Load(c - i * stride) * kWeights[i];
     }
-    const float* row = src + y * stride;
-    float* out = dst + y * stride;
-    for (int x = col0; x < col1; ++x) {
-      const float* ahead[kTaps];
-      const float* behind[kTaps];
-      for (int i = 1; i < kTaps; ++i) {
-        ahead[i] = aheadRows[i] + x * 4;
-        behind[i] = behindRows[i] + x * 4;
-      }
-      BlurTexel(row + x * 4, ahead, behind, out + x * 4);
-    }
+    Store(out + j, s);
+  }
+}
+
+// The halo of a line from its first and last elements.
+void FillHalo(float* line, int count, int stride) {
+  const size_t bytes = static_cast<size_t>(stride) * sizeof(float);
+  for (int k = 1; k <= kHalo; ++k) {
+    std::memcpy(line - k * stride, line, bytes);
+    std::memcpy(line + (count - 1 + k) * stride, line + (count - 1) * stride, bytes);
   }
 }
 
@@ -112,73 +97,120 @@ bool BlurPassesOnCpu(BlurPassDevice choice, const char* adapterDescription) {
   return choice == BlurPassDevice::Cpu;
 }
 
+// The passes along one axis as one linear filter: output i is the sum over j
+// of weights[offset[i] + j] x input[first[i] + j], j < length[i], the
+// weights of all `passes` passes together (the edge repeats included), less
+// those too small to matter.
+struct BlurRounds::LineFilter {
+  std::vector<int> first, length;
+  std::vector<std::size_t> offset;
+  std::vector<float> weights;
+};
+
+namespace {
+
+// Weights below this (the filter's far tails) move no texel of values up to
+// a thousand by a hundredth of a level.
+constexpr float kNegligible = 1e-8f;
+
+// The filter of `passes` passes along a line of `count` texels: the passes
+// run over every unit impulse at once, one impulse per lane, so the weights
+// come from the same taps and edge rule as the texels would.
+void MakeLineFilter(int count, int passes, BlurRounds::LineFilter& filter) {
+  const int stride = (count + 3) / 4 * 4;  // lanes per element, whole vectors
+  std::vector<float> a(static_cast<size_t>(count + 2 * kHalo) * stride, 0.0f), b(a.size(), 0.0f);
+  float* from = a.data() + kHalo * stride;
+  float* to = b.data() + kHalo * stride;
+  for (int k = 0; k < count; ++k) from[static_cast<size_t>(k) * stride + k] = 1.0f;
+  for (int p = 0; p < passes; ++p) {
+    FillHalo(from, count, stride);
+    Pass(from, to, count, stride);
+    std::swap(from, to);
+  }
+  // Element i, lane k: the weight of input k in output i.
+  filter.first.assign(static_cast<size_t>(count), 0);
+  filter.length.assign(static_cast<size_t>(count), 0);
+  filter.offset.assign(static_cast<size_t>(count), 0);
+  filter.weights.clear();
+  for (int i = 0; i < count; ++i) {
+    const float* row = from + static_cast<size_t>(i) * stride;
+    int lo = 0, hi = count - 1;
+    while (lo < hi && std::fabs(row[lo]) < kNegligible) ++lo;
+    while (hi > lo && std::fabs(row[hi]) < kNegligible) --hi;
+    filter.first[static_cast<size_t>(i)] = lo;
+    filter.length[static_cast<size_t>(i)] = hi - lo + 1;
+    filter.offset[static_cast<size_t>(i)] = filter.weights.size();
+    filter.weights.insert(filter.weights.end(), row + lo, row + hi + 1);
+  }
+}
+
+}  // namespace
+
+BlurRounds::BlurRounds(int width, int height, int rounds, WorkerPool& pool)
+    : width_(std::max(width, 0)),
+      height_(std::max(height, 0)),
+      rounds_(std::max(rounds, 0)),
+      pool_(pool),
+      alongRows_(std::make_unique<LineFilter>()),
+      alongColumns_(std::make_unique<LineFilter>()),
+      between_(static_cast<size_t>(width_) * height_ * 4) {
+  if (width_ == 0 || height_ == 0 || rounds_ == 0) return;
+  MakeLineFilter(width_, 2 * rounds_, *alongRows_);
+  MakeLineFilter(height_, 2 * rounds_, *alongColumns_);
+}
+
+BlurRounds::~BlurRounds() = default;
+
+void BlurRounds::Rows(const float* source, std::size_t sourcePitch, int row0, int row1) {
+  const LineFilter& f = *alongRows_;
+  for (int y = row0; y < row1; ++y) {
+    const float* in = source + y * sourcePitch;
+    float* out = between_.data() + static_cast<size_t>(y) * width_ * 4;
+    for (int x = 0; x < width_; ++x) {
+      const float* w = f.weights.data() + f.offset[static_cast<size_t>(x)];
+      const float* tap = in + static_cast<size_t>(f.first[static_cast<size_t>(x)]) * 4;
+      Lanes s = {0.0f, 0.0f, 0.0f, 0.0f};
+      for (int j = 0, n = f.length[static_cast<size_t>(x)]; j < n; ++j) s += Load(tap + j * 4) * w[j];
+      Store(out + x * 4, s);
+    }
+  }
+}
+
+void BlurRounds::Columns(float* texels, int column0, int column1) {
+  const LineFilter& f = *alongColumns_;
+  const size_t rowFloats = static_cast<size_t>(width_) * 4;
+  const int lanes = (column1 - column0) * 4;  // a multiple of 4, at most kColumnsPerChunk x 4
+  for (int y = 0; y < height_; ++y) {
+    const float* w = f.weights.data() + f.offset[static_cast<size_t>(y)];
+    const float* in = between_.data() + static_cast<size_t>(f.first[static_cast<size_t>(y)]) * rowFloats +
+                      static_cast<size_t>(column0) * 4;
+    Lanes s[kColumnsPerChunk] = {};
+    for (int j = 0, n = f.length[static_cast<size_t>(y)]; j < n; ++j, in += rowFloats)
+      for (int v = 0; v < lanes / 4; ++v) s[v] += Load(in + v * 4) * w[j];
+    float* out = texels + static_cast<size_t>(y) * rowFloats + static_cast<size_t>(column0) * 4;
+    for (int v = 0; v < lanes / 4; ++v) Store(out + v * 4, s[v]);
+  }
+}
+
+void BlurRounds::Run(const float* source, std::size_t sourcePitch, float* texels) {
+  if (width_ == 0 || height_ == 0 || rounds_ == 0) return;
+  const int rowChunks = (height_ + kRowsPerChunk - 1) / kRowsPerChunk;
+  const int columnChunks = (width_ + kColumnsPerChunk - 1) / kColumnsPerChunk;
+  std::atomic<int> nextRows{0}, nextColumns{0};
+  pool_.Run([&](int) {
+    for (int c; (c = nextRows.fetch_add(1)) < rowChunks;)
+      Rows(source, sourcePitch, c * kRowsPerChunk, std::min(height_, (c + 1) * kRowsPerChunk));
+  });
+  pool_.Run([&](int) {
+    for (int c; (c = nextColumns.fetch_add(1)) < columnChunks;)
+      Columns(texels, c * kColumnsPerChunk, std::min(width_, (c + 1) * kColumnsPerChunk));
+  });
+}
+
 void RunBlurRounds(std::vector<float>& texels, int width, int height, int rounds, int threads) {
   if (width <= 0 || height <= 0 || rounds <= 0) return;
   if (texels.size() != static_cast<size_t>(width) * height * 4) return;
-  const int workers = std::clamp(threads, 1, std::min({kMaxThreads, width, height}));
-  std::vector<float> scratch(texels.size());
-  float* a = texels.data();
-  float* b = scratch.data();
-  // Work is handed out in small chunks that any worker takes next, so that
-  // a worker the system has paused holds up a hand-off by one chunk only.
-  const int rowChunks = (height + kRowsPerChunk - 1) / kRowsPerChunk;
-  const int columnChunks = (width + kColumnsPerChunk - 1) / kColumnsPerChunk;
-  std::vector<std::atomic<int>> taken(static_cast<size_t>(rounds) * 2);
-  for (std::atomic<int>& t : taken) t.store(0, std::memory_order_relaxed);
-  std::barrier sync(workers);
-  auto work = [&] {
-    for (int r = 0; r < rounds; ++r) {
-      // Rows need no one else's rows within a horizontal pair, columns none
-      // else's columns within a vertical pair: hand-offs only between pairs.
-      for (int c; (c = taken[2 * r].fetch_add(1)) < rowChunks;) {
-        const int row0 = c * kRowsPerChunk, row1 = std::min(height, row0 + kRowsPerChunk);
-        HorizontalPass(a, b, width, row0, row1);
-        HorizontalPass(b, a, width, row0, row1);
-      }
-      sync.arrive_and_wait();
-      for (int c; (c = taken[2 * r + 1].fetch_add(1)) < columnChunks;) {
-        const int col0 = c * kColumnsPerChunk, col1 = std::min(width, col0 + kColumnsPerChunk);
-        VerticalPass(a, b, width, height, col0, col1);
-        VerticalPass(b, a, width, height, col0, col1);
-      }
-      sync.arrive_and_wait();
-    }
-  };
-  std::vector<std::jthread> pool;
-  pool.reserve(static_cast<size_t>(workers - 1));
-  for (int i = 1; i < workers; ++i) pool.emplace_back(work);
-  work();
-}
-
-bool ReadRenderTexels(ID3D11Device* device, ID3D11DeviceContext* context, const RenderTexture& texture,
-                      std::vector<float>& texels) {
-  texels.clear();
-  D3D11_TEXTURE2D_DESC desc{};
-  texture.texture->GetDesc(&desc);
-  desc.Usage = D3D11_USAGE_STAGING;
-  desc.BindFlags = 0;
-  desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-  desc.MiscFlags = 0;
-  ID3D11Texture2D* staging = nullptr;
-  if (FAILED(device->CreateTexture2D(&desc, nullptr, &staging))) return false;
-  context->CopyResource(staging, texture.texture);
-  D3D11_MAPPED_SUBRESOURCE mapped{};
-  if (FAILED(context->Map(staging, 0, D3D11_MAP_READ, 0, &mapped))) {
-    ReleaseAndClear(staging);
-    return false;
-  }
-  const size_t rowFloats = static_cast<size_t>(texture.width) * 4;
-  texels.resize(rowFloats * texture.height);
-  for (int y = 0; y < texture.height; ++y)
-    std::memcpy(texels.data() + y * rowFloats, static_cast<const char*>(mapped.pData) + y * mapped.RowPitch,
-                rowFloats * sizeof(float));
-  context->Unmap(staging, 0);
-  ReleaseAndClear(staging);
-  return true;
-}
-
-void WriteRenderTexels(ID3D11DeviceContext* context, const RenderTexture& texture, const std::vector<float>& texels) {
-  if (texels.size() != static_cast<size_t>(texture.width) * texture.height * 4) return;
-  context->UpdateSubresource(texture.texture, 0, nullptr, texels.data(),
-                             static_cast<UINT>(texture.width * 4 * sizeof(float)), 0);
+  WorkerPool pool(std::clamp(threads, 1, kMaxBlurRunners));
+  BlurRounds blur(width, height, rounds, pool);
+  blur.Run(texels.data(), static_cast<size_t>(width) * 4, texels.data());
 }

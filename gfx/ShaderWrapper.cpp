@@ -46,21 +46,32 @@ bool ShaderWrapper::CreateShaders(const ShaderFiles& files, const D3D11_INPUT_EL
   if (ok)
     ok = SUCCEEDED(device->CreateInputLayout(layout, layoutCount, vertexCode->GetBufferPointer(),
                                              vertexCode->GetBufferSize(), &inputLayout));
-  for (int i = 0; ok && i < variantCount; ++i) {
-    PixelVariant& v = variants[i];
-    ID3D10Blob* variantCode = nullptr;
-    ok = CompileShaderFile(ownerWindow, files.pixelFile, files.pixelEntry, "ps_5_0", &variantCode, v.defines);
-    if (ok)
-      ok = SUCCEEDED(device->CreatePixelShader(variantCode->GetBufferPointer(), variantCode->GetBufferSize(), nullptr,
-                                               &v.shader));
-    if (ok)
-      ok = SUCCEEDED(device->CreateInputLayout(layout, layoutCount, vertexCode->GetBufferPointer(),
-                                               vertexCode->GetBufferSize(), &v.layout));
-    ReleaseAndClear(variantCode);
-  }
+  for (int i = 0; ok && i < variantCount; ++i) ok = CreateVariant(files, layout, layoutCount, vertexCode, variants[i]);
   ReleaseAndClear(pixelCode);
   ReleaseAndClear(geometryCode);
   ReleaseAndClear(vertexCode);
+  return ok;
+}
+
+bool ShaderWrapper::CreateVariant(const ShaderFiles& files, const D3D11_INPUT_ELEMENT_DESC* layout, UINT layoutCount,
+                                  ID3D10Blob* vertexCode, PixelVariant& v) {
+  ID3D10Blob* variantCode = nullptr;
+  bool ok = CompileShaderFile(ownerWindow, files.pixelFile, files.pixelEntry, "ps_5_0", &variantCode, v.defines);
+  if (ok)
+    ok = SUCCEEDED(device->CreatePixelShader(variantCode->GetBufferPointer(), variantCode->GetBufferSize(), nullptr,
+                                             &v.shader));
+  if (ok)
+    ok = SUCCEEDED(device->CreateInputLayout(layout, layoutCount, vertexCode->GetBufferPointer(),
+                                             vertexCode->GetBufferSize(), &v.layout));
+  ReleaseAndClear(variantCode);
+  return ok;
+}
+
+bool ShaderWrapper::CreatePixelVariants(const ShaderFiles& files, const D3D11_INPUT_ELEMENT_DESC* layout,
+                                        UINT layoutCount, ID3D10Blob* vertexCode, PixelVariant* const* variants,
+                                        int variantCount) {
+  bool ok = vertexCode != nullptr || variantCount <= 0;
+  for (int i = 0; ok && i < variantCount; ++i) ok = CreateVariant(files, layout, layoutCount, vertexCode, *variants[i]);
   return ok;
 }
 

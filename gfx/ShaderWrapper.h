@@ -77,6 +77,11 @@ class ShaderWrapper {
   // before the wrapper makes its samplers; a failure stops there as above.
   bool CreateShaders(const ShaderFiles& files, const D3D11_INPUT_ELEMENT_DESC* layout, UINT layoutCount,
                      PixelVariant* variants = nullptr, int variantCount = 0);
+  // Further variants after CreateShaders, their layouts made against
+  // `vertexCode` (the vertex file's code, which the caller compiled and
+  // keeps); a failure stops there, as above.
+  bool CreatePixelVariants(const ShaderFiles& files, const D3D11_INPUT_ELEMENT_DESC* layout, UINT layoutCount,
+                           ID3D10Blob* vertexCode, PixelVariant* const* variants, int variantCount);
   // Releases the variants' shaders and layouts and sets them back to null.
   static void ReleaseVariants(PixelVariant* variants, int variantCount);
 
@@ -93,4 +98,8 @@ class ShaderWrapper {
   // each released only when present and set back to null. The borrowed
   // pointers are left alone.
   void ReleaseSharedMembers();
+
+ private:
+  bool CreateVariant(const ShaderFiles& files, const D3D11_INPUT_ELEMENT_DESC* layout, UINT layoutCount,
+                     ID3D10Blob* vertexCode, PixelVariant& variant);
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "gfx/ShaderCompile.h"
+
 namespace {
 
 const D3D11_INPUT_ELEMENT_DESC kLayout[] = {
@@ -60,22 +62,56 @@ bool Upload(ID3D11DeviceContext* context, ID3D11Buffer* buffer, const Block& blo
   return true;
 }
 
-}  // namespace
-
-bool SceneShader::Initialize(HWND window, ID3D11Device* deviceIn, ID3D11DeviceContext* contextIn, Timer* timerIn) {
-  Attach(window, deviceIn, contextIn, timerIn);
+ShaderFiles SceneFiles() {
   ShaderFiles files;
   files.vertexFile = L"data\\c4e_VS.hlsl";
   files.vertexEntry = "c4e_VS";
   files.pixelFile = L"data\\c4e_PS.hlsl";
   files.pixelEntry = "c4e_PS";
-  if (!CreateShaders(files, kLayout, static_cast<UINT>(std::size(kLayout)))) return false;
+  return files;
+}
+
+}  // namespace
+
+bool SceneShader::Initialize(HWND window, ID3D11Device* deviceIn, ID3D11DeviceContext* contextIn, Timer* timerIn) {
+  Attach(window, deviceIn, contextIn, timerIn);
+  if (!CreateShaders(SceneFiles(), kLayout, static_cast<UINT>(std::size(kLayout)))) return false;
   return CreateDynamicConstantBuffer(device, sizeof(SceneMatrices), &matrixBuffer) &&
          CreateDynamicConstantBuffer(device, sizeof(CameraBlock), &cameraBuffer) &&
          CreateDynamicConstantBuffer(device, sizeof(MaterialBlock), &materialBuffer) &&
          CreateDynamicConstantBuffer(device, sizeof(LightingBlock), &lightingBuffer) &&
          CreateSampler(device, D3D11_TEXTURE_ADDRESS_WRAP, &samplerState) &&
          CreateSampler(device, D3D11_TEXTURE_ADDRESS_CLAMP, &extraSamplerState);
+}
+
+bool SceneShader::PrepareVariants(const Scene& scene, bool shadowsEnabled) {
+  std::vector<PixelVariant*> added;
+  for (const auto& object : scene.polyobjects) {
+    if (object->material == nullptr) continue;
+    const SceneShaderChoice choice = ChoiceFor(*object->material, scene.lights, shadowsEnabled);
+    if (std::any_of(variants.begin(), variants.end(), [&](const auto& v) { return v->choice == choice; })) continue;
+    auto v = std::make_unique<Variant>();
+    v->choice = choice;
+    v->macros = MacrosFor(choice);
+    for (const auto& [name, value] : v->macros) v->list.push_back({name.c_str(), value.c_str()});
+    v->list.push_back({nullptr, nullptr});
+    v->build.defines = v->list.data();
+    added.push_back(&v->build);
+    variants.push_back(std::move(v));
+  }
+  if (added.empty()) return true;
+  const ShaderFiles files = SceneFiles();
+  if (variantVertexCode == nullptr &&
+      !CompileShaderFile(ownerWindow, files.vertexFile, files.vertexEntry, "vs_5_0", &variantVertexCode))
+    return false;
+  return CreatePixelVariants(files, kLayout, static_cast<UINT>(std::size(kLayout)), variantVertexCode, added.data(),
+                             static_cast<int>(added.size()));
+}
+
+ID3D11PixelShader* SceneShader::PixelShaderFor(const SceneShaderChoice& choice) const {
+  for (const auto& v : variants)
+    if (v->build.shader != nullptr && v->choice == choice) return v->build.shader;
+  return pixelShader;
 }
 
 MaterialBlock SceneShader::MakeMaterialBlock(const Material& m) {
@@ -153,14 +189,21 @@ bool SceneShader::Render(int indexCount, const SceneCamera& camera, const Materi
 
   context->IASetInputLayout(inputLayout);
   context->VSSetShader(vertexShader, nullptr, 0);
-  context->PSSetShader(pixelShader, nullptr, 0);
+  context->PSSetShader(PixelShaderFor(ChoiceFor(material, lights, shadowsEnabled)), nullptr, 0);
   context->PSSetSamplers(0, 1, &samplerState);
   context->PSSetSamplers(1, 1, &extraSamplerState);
   context->DrawIndexed(static_cast<UINT>(indexCount), 0, 0);
   return true;
 }
 
+void SceneShader::DropVariants() {
+  for (const auto& v : variants) ReleaseVariants(&v->build, 1);
+  variants.clear();
+}
+
 void SceneShader::Shutdown() {
+  DropVariants();
+  ReleaseAndClear(variantVertexCode);
   ReleaseAndClear(lightingBuffer);
   ReleaseAndClear(materialBuffer);
   ReleaseAndClear(cameraBuffer);

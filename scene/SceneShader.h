@@ -12,6 +12,7 @@
 #include "scene/SceneCamera.h"
 #include "scene/SceneLight.h"
 #include "scene/SceneShaderBlocks.h"
+#include "scene/SceneShaderVariant.h"
 
 // Shared members as the scene wrapper uses them: samplerState is the wrap
 // sampler (pixel slot 0), extraSamplerState the clamp sampler (slot 1), and
@@ -35,6 +36,19 @@ class SceneShader : public ShaderWrapper {
               const std::vector<std::unique_ptr<SceneLight>>& lights, const D3DXMATRIX& lightView,
               const D3DXMATRIX& lightProjection);
 
+  // Builds the pixel shader of every material of `scene` with its lights and
+  // `shadowsEnabled` fixed (one build per distinct choice, see
+  // SceneShaderVariant.h), so that its draws run only the code they use.
+  // Draws with choices that have no build take the shader that reads them at
+  // run time; both draw the same picture. False after a compile failure (it
+  // was reported).
+  bool PrepareVariants(const Scene& scene, bool shadowsEnabled);
+  // The build for `choice`; the run-time shader when it has none.
+  ID3D11PixelShader* PixelShaderFor(const SceneShaderChoice& choice) const;
+  int VariantCount() const { return static_cast<int>(variants.size()); }
+  // Releases the builds: every draw takes the run-time shader again.
+  void DropVariants();
+
   void Shutdown();
 
   // The block contents, as Render writes them (also for tests).
@@ -42,4 +56,14 @@ class SceneShader : public ShaderWrapper {
   static LightingBlock MakeLightingBlock(const SceneEnvironment& environment,
                                          const std::vector<std::unique_ptr<SceneLight>>& lights,
                                          bool shadowsEnabled);
+
+ private:
+  struct Variant {
+    SceneShaderChoice choice;
+    std::vector<std::pair<std::string, std::string>> macros;
+    std::vector<D3D10_SHADER_MACRO> list;  // into `macros`, ended by a null name
+    PixelVariant build;
+  };
+  std::vector<std::unique_ptr<Variant>> variants;
+  ID3D10Blob* variantVertexCode = nullptr;  // compiled for the first builds, kept for the next
 };

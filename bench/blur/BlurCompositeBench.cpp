@@ -23,9 +23,11 @@
 #include <vector>
 
 #include "bench/sections/BenchShow.h"
+#include "gfx/CpuBlur.h"
 #include "gfx/CpuBlurPasses.h"
 #include "gfx/GraphicsDevice.h"
 #include "gfx/RenderTexture.h"
+#include "gfx/WorkerPool.h"
 #include "platform/d3d11/D3D11Device.h"
 
 namespace {
@@ -233,15 +235,17 @@ void BM_BlurCompositeSideBySide(benchmark::State& state) {
 }
 BENCHMARK(BM_BlurCompositeSideBySide)->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The 64 CPU passes alone over the quarter of 1280 x 720, by worker count.
+// The 64 CPU passes alone over the quarter of 1280 x 720, by worker count,
+// with the pool and the filters made once as the show makes them.
 void BM_CpuBlurRounds(benchmark::State& state) {
   const int width = kWidth / 4, height = kHeight / 4;
   std::vector<float> source(static_cast<size_t>(width) * height * 4);
   for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<float>(i % 977) / 977.0f;
-  std::vector<float> texels;
+  std::vector<float> texels(source.size());
+  WorkerPool pool(static_cast<int>(state.range(0)));
+  BlurRounds blur(width, height, 16, pool);
   for (auto _ : state) {
-    texels = source;
-    RunBlurRounds(texels, width, height, 16, static_cast<int>(state.range(0)));
+    blur.Run(source.data(), static_cast<size_t>(width) * 4, texels.data());
     benchmark::DoNotOptimize(texels.data());
   }
 }

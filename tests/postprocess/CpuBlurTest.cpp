@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gfx/CpuBlur.h"
 #include "gfx/CpuBlurPasses.h"
 #include "tests/postprocess/PostProcessFixture.h"
 
@@ -64,6 +65,32 @@ TEST_F(CpuBlur, MatchesTheDevicePassesWithinALevel) {
     for (size_t i = 0; i < cpu.size(); ++i) moved = std::max(moved, std::fabs(cpu[i] - source[i]));
     EXPECT_GT(moved, 0.1f);
   }
+}
+
+// The blur made once for a render texture, as the show makes it for the glow:
+// frame after frame it reads the texture's picture of that frame (nothing
+// kept from the last one) and writes back the rounds of it.
+TEST_F(CpuBlur, MadeOnceBlursEachFrameOfItsTarget) {
+  const int width = 61, height = 37;
+  RenderTexture& glow = Texture(width, height);
+  ::CpuBlur blur;
+  ASSERT_TRUE(blur.Initialize(device, glow, 16, 4));
+  std::vector<float> frame = Pattern(width, height);
+  for (int f = 0; f < 3; ++f) {
+    SCOPED_TRACE(testing::Message() << "frame " << f);
+    for (float& v : frame) v = v * 0.5f + 0.1f * static_cast<float>(f);  // another picture each frame
+    Fill(glow, frame);
+    ASSERT_TRUE(blur.Run(context, glow));
+    std::vector<float> expected = frame;
+    RunBlurRounds(expected, width, height, 16, 1);
+    EXPECT_EQ(Read(glow), expected);
+  }
+  // Another texture's size is refused and left alone.
+  RenderTexture& other = Texture(width + 1, height);
+  const std::vector<float> otherTexels = Pattern(width + 1, height);
+  Fill(other, otherTexels);
+  EXPECT_FALSE(blur.Run(context, other));
+  EXPECT_EQ(Read(other), otherTexels);
 }
 
 TEST(CpuBlurPasses, AnyNumberOfWorkersGivesTheSameTexels) {

@@ -1,6 +1,7 @@
 #include "tests/scene/RenderFixture.h"
 
 #include <algorithm>
+#include <cstring>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
@@ -88,6 +89,25 @@ void SceneRenderFixture::Begin(RenderTexture& target, const FLOAT clear[4]) {
 void SceneRenderFixture::Draw(Scene& scene, bool depthOnly, bool shadowsEnabled) {
   scene.Render(&renderStates, &sceneShader, &depthShader, shadowTarget.shaderResourceView, depthOnly,
                shadowsEnabled, projection);
+}
+
+void SceneRenderFixture::ExpectVariantsDrawTheSame(Scene& scene, bool shadowsEnabled) {
+  const FLOAT black[4] = {0, 0, 0, 1};
+  sceneShader.DropVariants();
+  Begin(sceneTarget, black);
+  Draw(scene, false, shadowsEnabled);
+  const std::vector<Pixel> runTime = Read(sceneTarget);
+  ASSERT_TRUE(sceneShader.PrepareVariants(scene, shadowsEnabled));
+  EXPECT_GT(sceneShader.VariantCount(), 0);
+  Begin(sceneTarget, black);
+  Draw(scene, false, shadowsEnabled);
+  const std::vector<Pixel> built = Read(sceneTarget);
+  sceneShader.DropVariants();
+  ASSERT_EQ(runTime.size(), built.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < runTime.size(); ++i)
+    if (std::memcmp(runTime[i].data(), built[i].data(), sizeof(Pixel)) != 0) ++differing;
+  EXPECT_EQ(differing, 0u) << "pixels differ between the run-time shader and its builds";
 }
 
 std::vector<Pixel> SceneRenderFixture::Read(const RenderTexture& target) {

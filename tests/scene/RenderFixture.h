@@ -43,6 +43,10 @@ class SceneRenderFixture : public testing::Test {
   // Renders the scene as the sections do (the device's projection).
   void Draw(Scene& scene, bool depthOnly, bool shadowsEnabled);
   std::vector<Pixel> Read(const RenderTexture& target);
+  // The shaded picture of `scene` (over opaque black, the shadow map as it
+  // is) drawn by the run-time scene shader and by the builds made for it,
+  // bit for bit the same; the builds are dropped again.
+  void ExpectVariantsDrawTheSame(Scene& scene, bool shadowsEnabled);
   Pixel At(const std::vector<Pixel>& pixels, int x, int y) const { return pixels[y * kSize + x]; }
   // The picture as an 8-bit PNG (tone: clamp to 0..1).
   bool SavePng(const std::vector<Pixel>& pixels, const std::string& path) const;

@@ -219,4 +219,44 @@ TEST_F(SceneReference, LitSceneShadedAndWithShadows) {
   ExpectLikeReference(ToRgb8(shadowed), kSize, "lit_shadowed.png");
 }
 
+// The lit scene with every light kind at once (a spot casting shadows, a
+// distant fill, a point light with a range, an ambient light and one of no
+// known kind), its materials textured, mapped, glossy and transparent: the
+// shader built for them draws what the run-time shader draws, bit for bit,
+// with and without the shadow map.
+TEST_F(SceneReference, BuildsDrawExactlyWhatTheRunTimeShaderDraws) {
+  ASSERT_TRUE(WriteTextures(folder));
+  c4e::SceneDocument doc = LitScene(folder);
+  c4e::Light point = doc.lights[1];
+  point.name = "lamp";
+  point.uid = 0x32;
+  point.lightType = 0;
+  point.lightParamA = 12.0;
+  point.position = {2, 2, -3};
+  c4e::Light ambient = doc.lights[1];
+  ambient.name = "sky";
+  ambient.uid = 0x33;
+  ambient.lightType = 3;
+  ambient.intensity = 0.2;
+  c4e::Light odd = doc.lights[1];
+  odd.name = "odd";
+  odd.uid = 0x34;
+  odd.lightType = 7;
+  doc.lights.insert(doc.lights.end(), {point, ambient, odd});
+  Scene* scene = Load(doc);
+  ASSERT_NE(scene, nullptr);
+  scene->Update();
+  const FLOAT black[4] = {0, 0, 0, 1};
+  Begin(shadowTarget, black);
+  Draw(*scene, true, true);
+  {
+    SCOPED_TRACE("shaded");
+    ExpectVariantsDrawTheSame(*scene, false);
+  }
+  {
+    SCOPED_TRACE("with shadows");
+    ExpectVariantsDrawTheSame(*scene, true);
+  }
+}
+
 }  // namespace

@@ -254,6 +254,32 @@ TEST_F(ShadingModel, EveryDocumentedTermAtTheCentrePixel) {
   }
 }
 
+// Each case once more, the material kind and light set built into the
+// shader: the same picture bit for bit.
+TEST_F(ShadingModel, EachBuildDrawsExactlyWhatTheRunTimeShaderDraws) {
+  WriteSolid(folder.PathOf("solid.png"), kTex);
+  WriteSolid(folder.PathOf("glow.png"), kLum);
+  const int grey[3] = {77, 77, 77};
+  WriteSolid(folder.PathOf("grey.png"), grey);
+  WriteCube(folder.PathOf("sky.dds"), 200, 100, 50);
+  std::vector<std::uint8_t> veil;
+  for (int i = 0; i < 16; ++i) veil.insert(veil.end(), {255, 255, 255, 128});
+  WriteRgbaPng(folder.PathOf("veil.png"), 4, 4, veil);
+
+  int n = 0;
+  for (const ShadeCase& c : Cases(&folder)) {
+    SCOPED_TRACE(c.name);
+    c4e::SceneDocument doc = Wall();
+    c.setup(doc, doc.materials[0]);
+    Scene* scene = Load(doc, "case" + std::to_string(n++) + ".c4e");
+    ASSERT_NE(scene, nullptr);
+    scene->Update();
+    const FLOAT noCaster[4] = {0, 0, 0, 1};
+    Begin(shadowTarget, noCaster);
+    ExpectVariantsDrawTheSame(*scene, c.name.rfind("shadows on", 0) == 0);
+  }
+}
+
 TEST_F(ShadingModel, NoInputGivesANonNumber) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
