@@ -19,6 +19,7 @@
 #include "gfx/RenderTexture.h"
 #include "gfx/ShaderSet.h"
 #include "gfx/TextureCache.h"
+#include "platform/crt/Heap.h"
 #include "platform/crt/Rand.h"
 #include "platform/crt/Time.h"
 #include "platform/d3d11/D3D11DrawSkip.h"
@@ -173,6 +174,10 @@ bool DemoGraphics::Initialize(int width, int height, bool vsync, bool fullscreen
   crt::srand(afterEffects);
   ShutdownAndDelete(loadingTrack);
   ShutdownAndDelete(loadingFill);
+  // What start-up alone needed (the compilers' working memory, the worker
+  // contexts, decoded pictures) is free by now but still resident in the
+  // C library's heaps.
+  crt::heapmin();
   return true;
 }
 

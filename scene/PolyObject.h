@@ -45,6 +45,8 @@ struct PolyObject : SceneObject {
   // Prepares the GPU data once, at load: tangent frames, normals, three
   // vertices per face, the per-key normals of a vertex animation, and the
   // vertex and index buffers (dynamic vertex buffer for vertex animation).
+  // Once both buffers exist, an object without vertex animation lets go of
+  // vertices, faces and faceUVs (the counts stay).
   bool BuildMesh(ID3D11Device* device, ID3D11DeviceContext* context);
 
   // The CPU half of BuildMesh, without buffers: fills face frames and vertex

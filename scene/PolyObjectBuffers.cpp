@@ -43,7 +43,15 @@ bool PolyObject::BuildMesh(ID3D11Device* deviceIn, ID3D11DeviceContext* contextI
   indexDesc.BindFlags = D3D11_BIND_INDEX_BUFFER;
   D3D11_SUBRESOURCE_DATA indexData{};
   indexData.pSysMem = indices.data();
-  return SUCCEEDED(device->CreateBuffer(&indexDesc, &indexData, &indexBuffer));
+  if (FAILED(device->CreateBuffer(&indexDesc, &indexData, &indexBuffer))) return false;
+  // The buffers hold a static object's geometry from now on: its copy on the
+  // CPU side is not read again.
+  if (!IsVertexAnimated()) {
+    std::vector<MeshVertex>().swap(vertices);
+    std::vector<MeshFace>().swap(faces);
+    std::vector<FaceUV>().swap(faceUVs);
+  }
+  return true;
 }
 
 void PolyObject::UpdateVertexAnimation(std::int64_t t) {

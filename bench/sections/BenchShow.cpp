@@ -21,6 +21,14 @@ bool RealContentPresent() {
 
 }  // namespace
 
+bool ParseBenchSize(const char* program, const char* value, int& width, int& height) {
+  if (std::sscanf(value, "%dx%d", &width, &height) == 2 && width >= 16 && height >= 16 && width <= 7680 &&
+      height <= 4320)
+    return true;
+  std::fprintf(stderr, "%s: --size wants WIDTHxHEIGHT (16x16 to 7680x4320), not '%s'\n", program, value);
+  return false;
+}
+
 BenchShow::BenchShow(int widthIn, int heightIn) : width(widthIn), height(heightIn) {
   fs::current_path(TESSARY_SOURCE_DIR);
   realContent = RealContentPresent();

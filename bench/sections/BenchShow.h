@@ -14,6 +14,10 @@
 #include "tests/sections/ShowContent.h"
 #include "tools/capture/HeadlessWindow.h"
 
+// The value of a benchmark's --size option, WIDTHxHEIGHT from 16x16 to
+// 7680x4320, into width and height; false with a message naming `program`.
+bool ParseBenchSize(const char* program, const char* value, int& width, int& height);
+
 struct BenchShow {
   BenchShow(int width, int height);
   ~BenchShow();

@@ -246,11 +246,7 @@ bool ParseOwnOptions(int& argc, char** argv, bool& report) {
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
     if (std::strncmp(a, "--size=", 7) == 0) {
-      if (std::sscanf(a + 7, "%dx%d", &gWidth, &gHeight) != 2 || gWidth < 16 || gHeight < 16 || gWidth > 7680 ||
-          gHeight > 4320) {
-        std::fprintf(stderr, "sections_bench: --size wants WIDTHxHEIGHT (16x16 to 7680x4320), not '%s'\n", a + 7);
-        return false;
-      }
+      if (!ParseBenchSize("sections_bench", a + 7, gWidth, gHeight)) return false;
     } else if (std::strncmp(a, "--frames=", 9) == 0) {
       gFrames = std::atoi(a + 9);
       if (gFrames < 60 || gFrames > 100000) {

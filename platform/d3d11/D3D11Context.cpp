@@ -323,5 +323,5 @@ void ID3D11DeviceContext::ClearState() { Self(this).ReleaseAll(); }
 void ID3D11DeviceContext::Flush() {
   D3D11DeviceContext& c = Self(this);
   c.device_->MakeCurrent();
-  glFlush();
+  c.flushes.Flush();
 }

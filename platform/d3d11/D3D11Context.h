@@ -13,6 +13,7 @@
 #include "platform/d3d11/D3D11Shader.h"
 #include "platform/d3d11/D3D11State.h"
 #include "platform/d3d11/D3D11Texture.h"
+#include "platform/d3d11/FlushThrottle.h"
 #include "platform/d3d11/GlState.h"
 
 namespace d3d11 {
@@ -117,6 +118,9 @@ class D3D11DeviceContext final : public ID3D11DeviceContext {
   // state stays dirty and is applied at the next draw that runs.
   bool drawsSkipped = false;
   bool (*drawPoll)() = nullptr;  // asked before each draw; true turns drawsSkipped on
+  // Flush keeps at most this many flushed batches queued in the driver.
+  static constexpr int kFlushesInFlight = 2;
+  FlushThrottle flushes{kFlushesInFlight};
 
   // Defaults for null state objects.
   D3D11RasterizerState* defaultRasterizer_ = nullptr;

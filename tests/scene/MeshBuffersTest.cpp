@@ -57,7 +57,17 @@ TEST_F(MeshBuffers, ACubeGets36VerticesAndTheIndices0To35) {
   ASSERT_EQ(indices.size(), 36u);
   for (std::uint32_t i = 0; i < 36; ++i) EXPECT_EQ(indices[i], i);
   const auto vertices = ReadBuffer<MeshGpuVertex>(cube.vertexBuffer);
-  const auto expected = cube.PrepareMesh();
+  // The buffers are the geometry now: the CPU copy is gone. What it gave is
+  // prepared again from the same file without a device.
+  EXPECT_TRUE(cube.vertices.empty());
+  EXPECT_TRUE(cube.faces.empty());
+  EXPECT_TRUE(cube.faceUVs.empty());
+  EXPECT_EQ(cube.faceCount, 12);
+  Scene cpuOnly;
+  std::vector<std::wstring> messages;
+  ASSERT_TRUE(fixtures::Read(fixtures::Bytes(fixtures::MinimalScene()), cpuOnly, messages));
+  cpuOnly.LinkMaterials();
+  const auto expected = cpuOnly.FindPolyObject(fixtures::kCubeUid)->PrepareMesh();
   ASSERT_EQ(vertices.size(), expected.size());
   EXPECT_EQ(std::memcmp(vertices.data(), expected.data(), sizeof(MeshGpuVertex) * 36), 0);
 }
