@@ -6,18 +6,20 @@
 # build/fuzz/TARGET/corpus and crashes to build/fuzz/TARGET/crashes, both kept
 # from run to run, never in the source tree. Build the release flavour first
 # (scripts/build.sh release): the targets are built with it.
+# TESSARY_FUZZ_DIR keeps the corpora and crashes elsewhere (instead of
+# build/fuzz); TESSARY_FUZZ_BUILD takes the targets from another build tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ $# -lt 2 ]; then
-  sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 fi
 target=$1 minutes=$2 jobs=${3:-1}
 case "$minutes" in
   ''|*[!0-9]*|0) echo "fuzz.sh: MINUTES must be a whole number of at least 1" >&2; exit 2 ;;
 esac
-bin=build/release
-work=build/fuzz/$target
+bin=${TESSARY_FUZZ_BUILD:-build/release}
+work=${TESSARY_FUZZ_DIR:-build/fuzz}/$target
 mkdir -p "$work/corpus" "$work/crashes" "$work/seeds"
 # Per target: the fuzzer, its seeds, and its limits.
 case "$target" in
