@@ -229,7 +229,8 @@ void DemoGraphics::ShowLoadingFrame(float progress) {
   if (MakeLoadingBar(progress)) {
     loadingTrack->Render(0);
     if (progress > 0.0f) loadingFill->Render(0);
-  } else {
+  } else if (!loadingBarMissing) {
+    loadingBarMissing = true;
     std::fprintf(stderr, "loading bar: its sprite could not be created; the loading picture shows alone\n");
   }
   Present();

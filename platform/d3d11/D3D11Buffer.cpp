@@ -1,10 +1,10 @@
-#include "platform/d3d11/D3D11FaultInjection.h"
 #include "platform/d3d11/D3D11Buffer.h"
 
 #include <cstring>
 
 #include "platform/d3d11/D3D11Context.h"
 #include "platform/d3d11/D3D11Device.h"
+#include "platform/d3d11/D3D11FaultInjection.h"
 #include "platform/d3d11/D3D11Log.h"
 
 namespace d3d11 {

@@ -4,6 +4,9 @@
 // disarmed, each creation costs one counter increment.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/win32/WinTypes.h"
 
 namespace d3d11 {
@@ -30,6 +33,21 @@ const char* CreationKindName(CreationKind kind);
 void FailNthCreation(CreationKind kind, unsigned n);
 // Creations of `kind` since the last FailNthCreation, the refused one included.
 unsigned CreationCount(CreationKind kind);
+
+// Tests: while on, each creation also notes the place in the code that asked
+// for it (its chain of callers, as one number), so that a test can refuse one
+// creation of each place instead of every creation.
+void NoteCreationSites(bool on);
+// The place of each creation of `kind` since the last FailNthCreation, in
+// order (noted ones only); equal numbers are the same chain of callers.
+const std::vector<std::uint64_t>& CreationSites(CreationKind kind);
+
+// Tests: devices alive now. Every object a device made holds its device, so
+// none left after a teardown means nothing it made was left either.
+unsigned LiveDevices();
+// The device's constructor and destructor.
+void NoteDeviceCreated();
+void NoteDeviceDestroyed();
 
 // Each Create* call: counts the creation; when it is the armed one, writes the
 // stand-in's failure line and returns true, and the call returns E_OUTOFMEMORY.

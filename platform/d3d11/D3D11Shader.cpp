@@ -1,10 +1,10 @@
 // Vertex, geometry and pixel shaders from ShaderCode blobs, and input layouts.
-#include "platform/d3d11/D3D11FaultInjection.h"
 #include "platform/d3d11/D3D11Shader.h"
 
 #include <strings.h>
 
 #include "platform/d3d11/D3D11Device.h"
+#include "platform/d3d11/D3D11FaultInjection.h"
 #include "platform/d3d11/D3D11Formats.h"
 #include "platform/d3d11/D3D11Log.h"
 #include "platform/d3d11/ProgramCache.h"

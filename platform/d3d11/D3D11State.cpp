@@ -1,12 +1,12 @@
 // Rasterizer, blend, depth-stencil and sampler states: descriptions checked
 // and translated to GL once.
-#include "platform/d3d11/D3D11FaultInjection.h"
 #include "platform/d3d11/D3D11State.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/d3d11/D3D11Device.h"
+#include "platform/d3d11/D3D11FaultInjection.h"
 #include "platform/d3d11/D3D11Log.h"
 
 namespace d3d11 {

@@ -1,4 +1,3 @@
-#include "platform/d3d11/D3D11FaultInjection.h"
 #include "platform/d3d11/D3D11Texture.h"
 
 #include <algorithm>
@@ -6,6 +5,7 @@
 
 #include "platform/d3d11/D3D11Context.h"
 #include "platform/d3d11/D3D11Device.h"
+#include "platform/d3d11/D3D11FaultInjection.h"
 #include "platform/d3d11/D3D11Log.h"
 
 namespace d3d11 {

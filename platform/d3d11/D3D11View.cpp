@@ -1,8 +1,8 @@
 // Render-target, depth-stencil and shader-resource views.
 #include <algorithm>
 
-#include "platform/d3d11/D3D11FaultInjection.h"
 #include "platform/d3d11/D3D11Device.h"
+#include "platform/d3d11/D3D11FaultInjection.h"
 #include "platform/d3d11/D3D11Log.h"
 #include "platform/d3d11/D3D11Texture.h"
 

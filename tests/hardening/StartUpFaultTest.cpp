@@ -1,13 +1,23 @@
-// Every creation the show's set-up makes, refused in turn: the start-up stops
-// with a message (or, for a sprite picture, goes on untextured with a warning)
-// and Shutdown releases exactly what exists. ASan checks that nothing leaks.
+// Every place in the show's set-up that creates a graphics object, refused
+// once on the real device, also the creations that cannot fail for real (a
+// state, a view of a texture just made). The set-up then stops with one
+// message naming the step that failed, or goes on without a picture, a scene
+// object or the loading bar with a line saying which; and Shutdown releases
+// exactly what exists: no device is left, so nothing a device made is left
+// either. ASan checks the memory besides.
+//
+// A clean start-up first notes each creation's place in the code (its chain
+// of callers); the first creation of each place is refused, one start-up
+// each. The places are dealt to a few shards, which run side by side.
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/KeyState.h"
 #include "app/Timer.h"
@@ -15,28 +25,44 @@
 #include "platform/d3d11/D3D11FaultInjection.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageBox.h"
+#include "platform/win32/Utf8.h"
 #include "tools/capture/HeadlessWindow.h"
 
 namespace {
 
 using d3d11::CreationKind;
 constexpr int kKinds = static_cast<int>(CreationKind::Count);
+constexpr int kShards = 6;
+// Small: the set-up's work, not the pixels, is under test.
+constexpr int kWidth = 64, kHeight = 36;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr unsigned kPointsPerKind = 2;  // the first and the last
-#else
-constexpr unsigned kPointsPerKind = 8;
-#endif
+// The steps of the set-up in their order, by the words their failure's
+// message starts with; the scene loader puts the scene's file in the caption.
+constexpr const char* kSteps[] = {
+    "Could not initialize Direct3D",     "Could not initialize RenderStateManager",
+    "Could not create the shaders",      "Could not create the loading sprite",
+    "Could not create the render textures", "Could not create the show's sprites",
+    "alien.c4e",                         "balls.c4e",
+    "jupiter.c4e",                       "blob.c4e",
+    "greeble.c4e",                       "Could not create the Menger swarm",
+    "Could not create the box particles", "Could not create the bee particles",
+    "Could not create curve tracer 9",   "Could not create curve tracer 10",
+    "Could not create curve tracer 11",  "Could not create the box outline",
+};
+constexpr int kStepCount = static_cast<int>(std::size(kSteps));
 
 struct Outcome {
   bool started = false;
-  bool messaged = false;
-  std::string log;
-  bool released = false;
-  std::array<unsigned, kKinds> created{};  // the refused one included
+  int messages = 0;  // message boxes shown
+  std::string caption, text;  // of the last one
+  std::string log;            // standard error
+  bool membersReleased = false;
+  unsigned devicesLeft = 0;
+  std::array<unsigned, kKinds> created{};                // the refused one included
+  std::array<std::vector<std::uint64_t>, kKinds> sites;  // when noted
 };
 
-// One start-up and teardown on a fresh window, with the `n`-th creation of
+// One start-up and teardown on a fresh window with the `n`-th creation of
 // `kind` refused (`n` 0: none).
 Outcome StartAndShutDown(CreationKind kind, unsigned n) {
   platform::SetVirtualClockMicroseconds(0);
@@ -49,24 +75,43 @@ Outcome StartAndShutDown(CreationKind kind, unsigned n) {
   testing::internal::CaptureStderr();
   d3d11::FailNthCreation(kind, n);
   Outcome outcome;
-  HWND window = headless.Create(160, 90);
-  outcome.started = window != nullptr && demo->Initialize(160, 90, false, false, window, &timer, &keys);
-  for (int k = 0; k < kKinds; ++k) outcome.created[k] = d3d11::CreationCount(static_cast<CreationKind>(k));
+  HWND window = headless.Create(kWidth, kHeight);
+  outcome.started = window != nullptr && demo->Initialize(kWidth, kHeight, false, false, window, &timer, &keys);
+  for (int k = 0; k < kKinds; ++k) {
+    outcome.created[k] = d3d11::CreationCount(static_cast<CreationKind>(k));
+    outcome.sites[k] = d3d11::CreationSites(static_cast<CreationKind>(k));
+  }
   d3d11::FailNthCreation(kind, 0);
   demo->Shutdown();
   outcome.log = testing::internal::GetCapturedStderr();
-  outcome.messaged = platform::LastMessage().count > messagesBefore;
-  outcome.released = demo->graphicsDevice == nullptr && demo->renderStates == nullptr && demo->shaders == nullptr &&
-                     demo->textureCache == nullptr && demo->sceneLibrary == nullptr && demo->loadingSprite == nullptr &&
-                     demo->sceneTexture == nullptr && demo->glowTexture2 == nullptr &&
-                     demo->compositeSprite == nullptr && demo->flashSprite == nullptr;
+  outcome.messages = platform::LastMessage().count - messagesBefore;
+  outcome.caption = platform::Utf8FromWide(platform::LastMessage().caption.c_str());
+  outcome.text = platform::Utf8FromWide(platform::LastMessage().text.c_str());
+  const DemoGraphics& d = *demo;
+  outcome.membersReleased = d.graphicsDevice == nullptr && d.renderStates == nullptr && d.shaders == nullptr &&
+                            d.textureCache == nullptr && d.sceneLibrary == nullptr && d.loadingSprite == nullptr &&
+                            d.loadingTrack == nullptr && d.loadingFill == nullptr && d.sceneTexture == nullptr &&
+                            d.shadowTexture == nullptr && d.glowTexture2 == nullptr && d.compositeSprite == nullptr &&
+                            d.flashSprite == nullptr && d.mengerMesh == nullptr && d.mengerSwarm == nullptr &&
+                            d.beeParticles == nullptr && d.boxLines == nullptr;
+  demo.reset();
   headless.Destroy();
+  outcome.devicesLeft = d3d11::LiveDevices();
   platform::DisableVirtualClock();
   return outcome;
 }
 
+// The step a failed start-up's message names, -1 for none.
+int NamedStep(const Outcome& o) {
+  for (int i = 0; i < kStepCount; ++i) {
+    const std::string step = kSteps[i];
+    if (o.caption == step || o.text.rfind(step, 0) == 0) return i;
+  }
+  return -1;
+}
+
 // The log holds a line of the show's own besides the stand-in's, saying what
-// is missing.
+// goes missing.
 bool SaysWhatIsMissing(const std::string& log) {
   std::size_t start = 0;
   while (start < log.size()) {
@@ -78,48 +123,82 @@ bool SaysWhatIsMissing(const std::string& log) {
   return false;
 }
 
-// The creations to refuse out of `total`: all of them when few, else the
-// first, the last and an even spread between.
-std::set<unsigned> Spread(unsigned total) {
-  std::set<unsigned> points;
-  if (total == 0) return points;
-  for (unsigned i = 0; i < kPointsPerKind; ++i)
-    points.insert(1 + static_cast<unsigned>(static_cast<unsigned long long>(total - 1) * i / (kPointsPerKind - 1)));
-  return points;
+struct Refusal {
+  CreationKind kind;
+  unsigned n;
+};
+
+// The first creation of each place in the code, kind by kind in creation
+// order, from a clean start-up.
+std::vector<Refusal> EveryPlace() {
+  d3d11::NoteCreationSites(true);
+  const Outcome clean = StartAndShutDown(CreationKind::Count, 0);
+  d3d11::NoteCreationSites(false);
+  EXPECT_TRUE(clean.started) << clean.log;
+  EXPECT_EQ(clean.devicesLeft, 0u);
+  std::vector<Refusal> places;
+  for (int k = 0; k < kKinds; ++k) {
+    std::set<std::uint64_t> seen;
+    const std::vector<std::uint64_t>& sites = clean.sites[k];
+    for (std::size_t i = 0; i < sites.size(); ++i)
+      if (seen.insert(sites[i]).second) places.push_back({static_cast<CreationKind>(k), static_cast<unsigned>(i + 1)});
+  }
+  return places;
 }
 
-TEST(StartUpFaults, EveryRefusedCreationFailsCleanly) {
-  platform::SetMessageBoxesQuiet(true);
-  const Outcome clean = StartAndShutDown(CreationKind::Count, 0);
-  ASSERT_TRUE(clean.started) << clean.log;
-  const std::array<unsigned, kKinds>& totals = clean.created;
-  // The set-up makes objects of every kind it uses; a kind it never makes
-  // would leave that part of the seam untested.
-  for (CreationKind used : {CreationKind::Buffer, CreationKind::Texture2D, CreationKind::ShaderResourceView,
-                            CreationKind::RenderTargetView, CreationKind::BlendState, CreationKind::SamplerState,
-                            CreationKind::DepthStencilState, CreationKind::RasterizerState,
-                            CreationKind::InputLayout, CreationKind::Shader})
-    EXPECT_GT(totals[static_cast<int>(used)], 0u) << d3d11::CreationKindName(used);
+class StartUpFaults : public testing::TestWithParam<int> {
+ protected:
+  static void SetUpTestSuite() {
+    // One llvmpipe thread: the shards share the cores, and the frames are tiny.
+    setenv("LP_NUM_THREADS", "1", 0);
+    platform::SetMessageBoxesQuiet(true);
+  }
+};
 
-  for (int k = 0; k < kKinds; ++k) {
-    const auto kind = static_cast<CreationKind>(k);
-    for (unsigned n : Spread(totals[k])) {
-      SCOPED_TRACE(std::string(d3d11::CreationKindName(kind)) + " " + std::to_string(n) + " of " +
-                   std::to_string(totals[k]));
-      const Outcome o = StartAndShutDown(kind, n);
-      EXPECT_GE(o.created[k], n);
-      EXPECT_NE(o.log.find("refused by fault injection"), std::string::npos) << o.log;
-      if (o.started) {
-        // Only a picture, a scene object or the loading bar may go missing
-        // without stopping the show, and then with a line saying which.
-        EXPECT_FALSE(o.messaged) << o.log;
-        EXPECT_TRUE(SaysWhatIsMissing(o.log)) << o.log;
-      } else {
-        EXPECT_TRUE(o.messaged) << o.log;
-      }
-      EXPECT_TRUE(o.released) << o.log;
+TEST_P(StartUpFaults, EveryCreationPlaceFailsCleanly) {
+  const std::vector<Refusal> places = EveryPlace();
+  // The set-up makes objects of every kind the seam knows.
+  std::set<CreationKind> kinds;
+  for (const Refusal& r : places) kinds.insert(r.kind);
+  EXPECT_EQ(kinds.size(), static_cast<std::size_t>(kKinds));
+
+  std::array<int, kKinds> lastStep;
+  lastStep.fill(-1);
+  for (std::size_t i = static_cast<std::size_t>(GetParam()); i < places.size(); i += kShards) {
+    const Refusal r = places[i];
+    const auto k = static_cast<int>(r.kind);
+    SCOPED_TRACE(std::string(d3d11::CreationKindName(r.kind)) + " " + std::to_string(r.n));
+    const Outcome o = StartAndShutDown(r.kind, r.n);
+    if (o.created[k] < r.n) {
+      // Everything up to the wait for the warm-up is the same from start-up to
+      // start-up; the loading frames during that wait depend on how fast the
+      // compiles go. This start-up ended before the refused creation.
+      EXPECT_TRUE(o.started) << o.log;
+    } else if (o.started) {
+      // Only a picture, a scene object or the loading bar may go missing
+      // without stopping the show, and then with a line saying which.
+      EXPECT_EQ(o.messages, 0) << o.caption << ": " << o.text;
+      EXPECT_TRUE(SaysWhatIsMissing(o.log)) << o.log;
+    } else {
+      const int step = NamedStep(o);
+      // A scene's texture gets a box of its own before the scene's
+      // "materials"; every other step says it once.
+      const bool sceneTexture = step >= 0 && o.caption == kSteps[step] && o.text == "materials";
+      EXPECT_EQ(o.messages, sceneTexture ? 2 : 1) << o.log;
+      EXPECT_GE(step, 0) << "the message names no step: " << o.caption << ": " << o.text;
+      // The steps run in order, so a later creation of a kind fails in the
+      // same step or a later one.
+      EXPECT_GE(step, lastStep[k]) << o.caption << ": " << o.text;
+      if (step > lastStep[k]) lastStep[k] = step;
     }
+    if (o.created[k] >= r.n) {
+      EXPECT_NE(o.log.find("refused by fault injection"), std::string::npos) << o.log;
+    }
+    EXPECT_TRUE(o.membersReleased);
+    EXPECT_EQ(o.devicesLeft, 0u) << "a device outlived the teardown: something it made was not released";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shard, StartUpFaults, testing::Range(0, kShards));
 
 }  // namespace
