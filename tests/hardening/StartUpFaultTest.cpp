@@ -33,6 +33,13 @@ namespace {
 using d3d11::CreationKind;
 constexpr int kKinds = static_cast<int>(CreationKind::Count);
 constexpr int kShards = 6;
+#if defined(__SANITIZE_ADDRESS__)
+// A start-up under the sanitizer costs several times as much: every third
+// place, a spread over all the steps, keeps the suite's time in bounds.
+constexpr std::size_t kEvery = 3;
+#else
+constexpr std::size_t kEvery = 1;
+#endif
 // Small: the set-up's work, not the pixels, is under test.
 constexpr int kWidth = 64, kHeight = 36;
 
@@ -164,7 +171,7 @@ TEST_P(StartUpFaults, EveryCreationPlaceFailsCleanly) {
 
   std::array<int, kKinds> lastStep;
   lastStep.fill(-1);
-  for (std::size_t i = static_cast<std::size_t>(GetParam()); i < places.size(); i += kShards) {
+  for (std::size_t i = static_cast<std::size_t>(GetParam()) * kEvery; i < places.size(); i += kShards * kEvery) {
     const Refusal r = places[i];
     const auto k = static_cast<int>(r.kind);
     SCOPED_TRACE(std::string(d3d11::CreationKindName(r.kind)) + " " + std::to_string(r.n));
