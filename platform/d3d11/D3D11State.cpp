@@ -329,17 +329,17 @@ HRESULT CreateState(ID3D11Device* self, const Desc* desc, Interface** out, d3d11
 
 HRESULT ID3D11Device::CreateRasterizerState(const D3D11_RASTERIZER_DESC* desc, ID3D11RasterizerState** state) {
   return CreateState<d3d11::D3D11RasterizerState>(this, desc, state, d3d11::CreationKind::RasterizerState,
-                                                   "CreateRasterizerState");
+                                                  "CreateRasterizerState");
 }
 HRESULT ID3D11Device::CreateBlendState(const D3D11_BLEND_DESC* desc, ID3D11BlendState** state) {
   return CreateState<d3d11::D3D11BlendState>(this, desc, state, d3d11::CreationKind::BlendState,
-                                                   "CreateBlendState");
+                                             "CreateBlendState");
 }
 HRESULT ID3D11Device::CreateDepthStencilState(const D3D11_DEPTH_STENCIL_DESC* desc, ID3D11DepthStencilState** state) {
   return CreateState<d3d11::D3D11DepthStencilState>(this, desc, state, d3d11::CreationKind::DepthStencilState,
-                                                   "CreateDepthStencilState");
+                                                    "CreateDepthStencilState");
 }
 HRESULT ID3D11Device::CreateSamplerState(const D3D11_SAMPLER_DESC* desc, ID3D11SamplerState** state) {
   return CreateState<d3d11::D3D11SamplerState>(this, desc, state, d3d11::CreationKind::SamplerState,
-                                                   "CreateSamplerState");
+                                               "CreateSamplerState");
 }
