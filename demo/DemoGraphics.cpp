@@ -1,5 +1,6 @@
 #include "demo/DemoGraphics.h"
 
+#include <cstdio>
 #include <new>
 #include <thread>
 #include <vector>
@@ -236,6 +237,9 @@ void DemoGraphics::ShowLoadingFrame(float progress) {
   if (MakeLoadingBar(progress)) {
     loadingTrack->Render(0);
     if (progress > 0.0f) loadingFill->Render(0);
+  } else if (!loadingBarMissing) {
+    loadingBarMissing = true;
+    std::fprintf(stderr, "loading bar: its sprite could not be created; the loading picture shows alone\n");
   }
   Present();
 }

@@ -75,6 +75,7 @@ class DemoGraphics {
   Sprite* loadingSprite = nullptr;
   Sprite* loadingTrack = nullptr;  // the progress bar, while loading
   Sprite* loadingFill = nullptr;
+  bool loadingBarMissing = false;  // said once, when the bar first could not be made
   RenderTexture* sceneTexture = nullptr;
   RenderTexture* sceneTexture2 = nullptr;
   RenderTexture* halfTexture1 = nullptr;

@@ -1,6 +1,9 @@
 #include "scene/SceneLibrary.h"
 
+#include <cstdio>
+
 #include "platform/win32/MessageBox.h"
+#include "platform/win32/Utf8.h"
 #include "scene/C4eFormat.h"
 #include "scene/C4eReader.h"
 #include "scene/DataFile.h"
@@ -33,8 +36,11 @@ bool SceneLibrary::Load(const std::wstring& name) {
     scene->totalVertices += object->vertexCount;
     scene->totalFaces += object->faceCount;
     // A failed buffer creation leaves the object without buffers; drawing
-    // skips it and the load still succeeds.
-    object->BuildMesh(device, context);
+    // skips it and the load still succeeds, with a line saying which.
+    if (!object->BuildMesh(device, context) && object->faceCount > 0)
+      std::fprintf(stderr, "%s: object %zu: its vertex buffers could not be created; it is not drawn\n",
+                   platform::Utf8FromWide(fileName.c_str()).c_str(),
+                   static_cast<std::size_t>(&object - scene->polyobjects.data()));
   }
   scene->ComputeDuration();
   scenes.push_back(std::move(scene));

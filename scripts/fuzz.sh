@@ -1,23 +1,28 @@
 #!/usr/bin/env bash
 # Runs one libFuzzer target for a while with its corpus:
-#   scripts/fuzz.sh TARGET MINUTES [JOBS]
+#   scripts/fuzz.sh TARGET MINUTES [JOBS [LIBFUZZER-OPTION...]]
 # TARGET: shader_limits, shader_compile, soundtrack, dds, picture, c4e, c4o.
 # The committed seeds are read only; new corpus entries go to
 # build/fuzz/TARGET/corpus and crashes to build/fuzz/TARGET/crashes, both kept
 # from run to run, never in the source tree. Build the release flavour first
 # (scripts/build.sh release): the targets are built with it.
+# TESSARY_FUZZ_DIR keeps the corpora and crashes elsewhere (instead of
+# build/fuzz); TESSARY_FUZZ_BUILD takes the targets from another build tree.
+# Options after JOBS go to libFuzzer last, so they win (-timeout=120 where a
+# low-priority run on a busy machine waits long for the CPU).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ $# -lt 2 ]; then
-  sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 fi
 target=$1 minutes=$2 jobs=${3:-1}
+shift $(($# < 3 ? $# : 3))
 case "$minutes" in
   ''|*[!0-9]*|0) echo "fuzz.sh: MINUTES must be a whole number of at least 1" >&2; exit 2 ;;
 esac
-bin=build/release
-work=build/fuzz/$target
+bin=${TESSARY_FUZZ_BUILD:-build/release}
+work=${TESSARY_FUZZ_DIR:-build/fuzz}/$target
 mkdir -p "$work/corpus" "$work/crashes" "$work/seeds"
 # Per target: the fuzzer, its seeds, and its limits.
 case "$target" in
@@ -57,4 +62,4 @@ mapfile -t seed_dirs < <(abs "${seeds[@]}")
 parallel=()
 [ "$jobs" -gt 1 ] && parallel=(-fork="$jobs" -ignore_crashes=1)
 exec "$fuzzer" -max_total_time=$((minutes * 60)) -print_final_stats=1 "${options[@]}" "${parallel[@]}" \
-  -artifact_prefix="$(realpath "$work/crashes")/" "$(realpath "$work/corpus")" "${seed_dirs[@]}"
+  -artifact_prefix="$(realpath "$work/crashes")/" "$@" "$(realpath "$work/corpus")" "${seed_dirs[@]}"

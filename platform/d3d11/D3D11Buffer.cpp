@@ -4,6 +4,7 @@
 
 #include "platform/d3d11/D3D11Context.h"
 #include "platform/d3d11/D3D11Device.h"
+#include "platform/d3d11/D3D11FaultInjection.h"
 #include "platform/d3d11/D3D11Log.h"
 
 namespace d3d11 {
@@ -166,6 +167,7 @@ void ID3D11Buffer::GetDesc(D3D11_BUFFER_DESC* desc) {
 HRESULT ID3D11Device::CreateBuffer(const D3D11_BUFFER_DESC* desc, const D3D11_SUBRESOURCE_DATA* initialData,
                                    ID3D11Buffer** buffer) {
   if (desc == nullptr) return d3d11::Fail(E_INVALIDARG, "CreateBuffer", "no description");
+  if (d3d11::CreationRefused(d3d11::CreationKind::Buffer, "CreateBuffer")) return E_OUTOFMEMORY;
   d3d11::D3D11Buffer* created = nullptr;
   HRESULT hr = d3d11::D3D11Buffer::Create(d3d11::D3D11Device::From(this), *desc, initialData, &created);
   if (FAILED(hr)) return hr;

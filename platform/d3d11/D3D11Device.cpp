@@ -5,6 +5,7 @@
 
 #include "platform/d3d11/D3D11Buffer.h"
 #include "platform/d3d11/D3D11Context.h"
+#include "platform/d3d11/D3D11FaultInjection.h"
 #include "platform/d3d11/D3D11Log.h"
 #include "platform/d3d11/D3D11Shader.h"
 #include "platform/d3d11/D3D11State.h"
@@ -29,7 +30,7 @@ constexpr std::uint32_t kRingSegments = 16;
 
 D3D11Device* D3D11Device::current_ = nullptr;
 
-D3D11Device::D3D11Device() : ID3D11Device(kDeviceInterfaces) {}
+D3D11Device::D3D11Device() : ID3D11Device(kDeviceInterfaces) { NoteDeviceCreated(); }
 
 D3D11Device* D3D11Device::Create(HWND window) {
   std::unique_ptr<dxgi::GlContext> gl = dxgi::GlContext::Create(window);
@@ -108,6 +109,7 @@ D3D11Device::~D3D11Device() {
   programs_.reset();
   if (current_ == this) current_ = nullptr;
   gl_.reset();
+  NoteDeviceDestroyed();
 }
 
 void D3D11Device::OnFinalRelease() {

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "platform/d3d11/D3D11Device.h"
+#include "platform/d3d11/D3D11FaultInjection.h"
 #include "platform/d3d11/D3D11Formats.h"
 #include "platform/d3d11/D3D11Log.h"
 #include "platform/d3d11/ProgramCache.h"
@@ -209,6 +210,7 @@ template <class Interface>
 HRESULT CreateShader(ID3D11Device* self, shadercode::Stage stage, const void* bytecode, SIZE_T length,
                      ID3D11ClassLinkage* linkage, Interface** out, const char* call) {
   if (linkage != nullptr) return d3d11::Fail(E_NOTIMPL, call, "class linkage is not supported");
+  if (d3d11::CreationRefused(d3d11::CreationKind::Shader, call)) return E_OUTOFMEMORY;
   auto* device = d3d11::D3D11Device::From(self);
   d3d11::ShaderStage built;
   HRESULT hr = d3d11::BuildShaderStage(device, stage, bytecode, length, call, &built);
@@ -233,6 +235,7 @@ HRESULT ID3D11Device::CreatePixelShader(const void* bytecode, SIZE_T length, ID3
 
 HRESULT ID3D11Device::CreateInputLayout(const D3D11_INPUT_ELEMENT_DESC* elements, UINT numElements,
                                         const void* bytecode, SIZE_T length, ID3D11InputLayout** layout) {
+  if (d3d11::CreationRefused(d3d11::CreationKind::InputLayout, "CreateInputLayout")) return E_OUTOFMEMORY;
   d3d11::D3D11InputLayout* created = nullptr;
   HRESULT hr = d3d11::D3D11InputLayout::Create(d3d11::D3D11Device::From(this), elements, numElements, bytecode,
                                                length, &created);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/d3d11/D3D11Device.h"
+#include "platform/d3d11/D3D11FaultInjection.h"
 #include "platform/d3d11/D3D11Log.h"
 
 namespace d3d11 {
@@ -315,8 +316,10 @@ void ID3D11SamplerState::GetDesc(D3D11_SAMPLER_DESC* desc) {
 
 namespace {
 template <class Created, class Interface, class Desc>
-HRESULT CreateState(ID3D11Device* self, const Desc* desc, Interface** out, const char* call) {
+HRESULT CreateState(ID3D11Device* self, const Desc* desc, Interface** out, d3d11::CreationKind kind,
+                    const char* call) {
   if (desc == nullptr) return d3d11::Fail(E_INVALIDARG, call, "no description");
+  if (d3d11::CreationRefused(kind, call)) return E_OUTOFMEMORY;
   Created* created = nullptr;
   HRESULT hr = Created::Create(d3d11::D3D11Device::From(self), *desc, &created);
   if (FAILED(hr)) return hr;
@@ -325,14 +328,18 @@ HRESULT CreateState(ID3D11Device* self, const Desc* desc, Interface** out, const
 }  // namespace
 
 HRESULT ID3D11Device::CreateRasterizerState(const D3D11_RASTERIZER_DESC* desc, ID3D11RasterizerState** state) {
-  return CreateState<d3d11::D3D11RasterizerState>(this, desc, state, "CreateRasterizerState");
+  return CreateState<d3d11::D3D11RasterizerState>(this, desc, state, d3d11::CreationKind::RasterizerState,
+                                                  "CreateRasterizerState");
 }
 HRESULT ID3D11Device::CreateBlendState(const D3D11_BLEND_DESC* desc, ID3D11BlendState** state) {
-  return CreateState<d3d11::D3D11BlendState>(this, desc, state, "CreateBlendState");
+  return CreateState<d3d11::D3D11BlendState>(this, desc, state, d3d11::CreationKind::BlendState,
+                                             "CreateBlendState");
 }
 HRESULT ID3D11Device::CreateDepthStencilState(const D3D11_DEPTH_STENCIL_DESC* desc, ID3D11DepthStencilState** state) {
-  return CreateState<d3d11::D3D11DepthStencilState>(this, desc, state, "CreateDepthStencilState");
+  return CreateState<d3d11::D3D11DepthStencilState>(this, desc, state, d3d11::CreationKind::DepthStencilState,
+                                                    "CreateDepthStencilState");
 }
 HRESULT ID3D11Device::CreateSamplerState(const D3D11_SAMPLER_DESC* desc, ID3D11SamplerState** state) {
-  return CreateState<d3d11::D3D11SamplerState>(this, desc, state, "CreateSamplerState");
+  return CreateState<d3d11::D3D11SamplerState>(this, desc, state, d3d11::CreationKind::SamplerState,
+                                               "CreateSamplerState");
 }

@@ -5,6 +5,7 @@
 
 #include "platform/d3d11/D3D11Context.h"
 #include "platform/d3d11/D3D11Device.h"
+#include "platform/d3d11/D3D11FaultInjection.h"
 #include "platform/d3d11/D3D11Log.h"
 
 namespace d3d11 {
@@ -248,6 +249,7 @@ void ID3D11Texture2D::GetDesc(D3D11_TEXTURE2D_DESC* desc) {
 HRESULT ID3D11Device::CreateTexture2D(const D3D11_TEXTURE2D_DESC* desc, const D3D11_SUBRESOURCE_DATA* initialData,
                                       ID3D11Texture2D** texture) {
   if (desc == nullptr) return d3d11::Fail(E_INVALIDARG, "CreateTexture2D", "no description");
+  if (d3d11::CreationRefused(d3d11::CreationKind::Texture2D, "CreateTexture2D")) return E_OUTOFMEMORY;
   d3d11::D3D11Texture2D* created = nullptr;
   HRESULT hr = d3d11::D3D11Texture2D::Create(d3d11::D3D11Device::From(this), *desc, initialData, &created);
   if (FAILED(hr)) return hr;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/d3d11/D3D11Device.h"
+#include "platform/d3d11/D3D11FaultInjection.h"
 #include "platform/d3d11/D3D11Log.h"
 #include "platform/d3d11/D3D11Texture.h"
 
@@ -229,6 +230,7 @@ void ID3D11ShaderResourceView::GetDesc(D3D11_SHADER_RESOURCE_VIEW_DESC* desc) {
 HRESULT ID3D11Device::CreateRenderTargetView(ID3D11Resource* resource, const D3D11_RENDER_TARGET_VIEW_DESC* descIn,
                                              ID3D11RenderTargetView** view) {
   const char* call = "CreateRenderTargetView";
+  if (d3d11::CreationRefused(d3d11::CreationKind::RenderTargetView, call)) return E_OUTOFMEMORY;
   HRESULT hr;
   D3D11Texture2D* t = d3d11::AsTexture(resource, D3D11_BIND_RENDER_TARGET, call, &hr);
   if (!t) return hr;
@@ -255,6 +257,7 @@ HRESULT ID3D11Device::CreateRenderTargetView(ID3D11Resource* resource, const D3D
 HRESULT ID3D11Device::CreateDepthStencilView(ID3D11Resource* resource, const D3D11_DEPTH_STENCIL_VIEW_DESC* descIn,
                                              ID3D11DepthStencilView** view) {
   const char* call = "CreateDepthStencilView";
+  if (d3d11::CreationRefused(d3d11::CreationKind::DepthStencilView, call)) return E_OUTOFMEMORY;
   HRESULT hr;
   D3D11Texture2D* t = d3d11::AsTexture(resource, D3D11_BIND_DEPTH_STENCIL, call, &hr);
   if (!t) return hr;
@@ -282,6 +285,7 @@ HRESULT ID3D11Device::CreateDepthStencilView(ID3D11Resource* resource, const D3D
 HRESULT ID3D11Device::CreateShaderResourceView(ID3D11Resource* resource, const D3D11_SHADER_RESOURCE_VIEW_DESC* descIn,
                                                ID3D11ShaderResourceView** view) {
   const char* call = "CreateShaderResourceView";
+  if (d3d11::CreationRefused(d3d11::CreationKind::ShaderResourceView, call)) return E_OUTOFMEMORY;
   HRESULT hr;
   D3D11Texture2D* t = d3d11::AsTexture(resource, D3D11_BIND_SHADER_RESOURCE, call, &hr);
   if (!t) return hr;

@@ -91,7 +91,10 @@ HRESULT CreateTextureFromPicture(const char* call, ID3D11Device* device, LPCWSTR
       data.push_back({level.rgba.data(), level.width * 4, level.width * level.height * 4});
     }
   cube = image.cube;
-  return device->CreateTexture2D(&desc, data.data(), texture);
+  const HRESULT created = device->CreateTexture2D(&desc, data.data(), texture);
+  if (FAILED(created))
+    std::fprintf(stderr, "%s: its texture could not be created\n", platform::Utf8FromWide(file).c_str());
+  return created;
 }
 
 }  // namespace
@@ -127,6 +130,8 @@ HRESULT D3DX11CreateShaderResourceViewFromFileW(ID3D11Device* pDevice, LPCWSTR p
   }
   hr = pDevice->CreateShaderResourceView(texture, &view, ppShaderResourceView);
   texture->Release();  // the view keeps the texture alive
+  if (FAILED(hr))
+    std::fprintf(stderr, "%s: its texture view could not be created\n", platform::Utf8FromWide(pSrcFile).c_str());
   return finish(hr);
 }
 

@@ -149,11 +149,17 @@ std::uint64_t MappedBytes() {
 }
 
 // Each compile gets kCompilerCpuSeconds on top of what the server has used.
+// Only the soft limit moves (SIGXCPU ends the server there): raising a hard
+// limit takes a privilege, so a hard limit set for the first compile would end
+// the server once all its compiles together had used that much.
 void LimitNextCompile() {
   rusage used{};
   ::getrusage(RUSAGE_SELF, &used);
   const rlim_t spent = static_cast<rlim_t>(used.ru_utime.tv_sec + used.ru_stime.tv_sec + 1);
-  rlimit cpu{spent + kCompilerCpuSeconds, spent + kCompilerCpuSeconds + 2};
+  rlimit cpu{};
+  if (::getrlimit(RLIMIT_CPU, &cpu) != 0) return;
+  cpu.rlim_cur = spent + kCompilerCpuSeconds;
+  if (cpu.rlim_max != RLIM_INFINITY && cpu.rlim_cur > cpu.rlim_max) cpu.rlim_cur = cpu.rlim_max;
   ::setrlimit(RLIMIT_CPU, &cpu);
 }
 
@@ -173,7 +179,7 @@ CompileOutcome Serve(const std::vector<std::uint8_t>& body, CompileFunction comp
 [[noreturn]] void RunServer(int fd, CompileFunction compile) {
   // A crash here is the compiler's, reported by the program from outside: the
   // program's own crash handlers (and a sanitizer's) are not for this process.
-  for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP}) ::signal(sig, SIG_DFL);
+  for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGXCPU}) ::signal(sig, SIG_DFL);
   // The server never outlives the program that forked it.
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   gReplyTimeoutMs = 0;

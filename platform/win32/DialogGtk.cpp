@@ -326,15 +326,13 @@ GtkWidget* MakeWindow(GtkDialog& dialog) {
   return window;
 }
 
-// Lets the display server see everything GTK has queued (the window's
-// destruction above all), so the next window of the process starts clean.
-void Drain() {
+}  // namespace
+
+void DrainGtk() {
   while (g_main_context_pending(nullptr) != FALSE) g_main_context_iteration(nullptr, FALSE);
   GdkDisplay* display = gdk_display_get_default();
   if (display != nullptr) gdk_display_sync(display);
 }
-
-}  // namespace
 
 bool EnsureGtk() {
   static int state = 0;  // 0 not tried, 1 running, -1 failed
@@ -373,7 +371,7 @@ void RunGtkDialog(DialogRecord& record) {
   gShown = nullptr;
   record.refresh = nullptr;
   gtk_widget_destroy(dialog.window);
-  Drain();
+  DrainGtk();
 }
 
 void* ShownDialogWidget(int id) {

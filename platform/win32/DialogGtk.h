@@ -1,6 +1,6 @@
 // Internal to the dialog manager: the GTK window of a dialog. GTK is started
-// only for dialogs (the rest of the stand-in runs on SDL in the same
-// process), and each dialog's window is gone from the display before
+// only for dialogs and message boxes (the rest of the stand-in runs on SDL in
+// the same process), and each dialog's window is gone from the display before
 // DialogBoxParamW returns.
 #pragma once
 
@@ -11,6 +11,10 @@ namespace platform::win32 {
 // Starts GTK once; false when it cannot open the display. GTK is kept from
 // changing the process's C locale, which the rest of the program relies on.
 bool EnsureGtk();
+
+// Lets the display server see everything GTK has queued (a window's
+// destruction above all), so the next window of the process starts clean.
+void DrainGtk();
 
 // Shows the dialog as an undecorated window (decorated with WS_CAPTION),
 // centred with DS_CENTER, with every control at its pixel rectangle in the

@@ -1,18 +1,23 @@
 #include "platform/win32/MessageBox.h"
 
-#include <SDL2/SDL.h>
-
 #include <cstdio>
 
+#include "platform/win32/MessageBoxGtk.h"
 #include "platform/win32/Platform.h"
 #include "platform/win32/Utf8.h"
-#include "platform/win32/WindowRegistry.h"
 
 namespace {
 
 bool gQuiet = false;
 platform::LastMessageBox gLast;
 
+platform::win32::MessageBoxIcon IconOf(UINT type) {
+  switch (type & 0xF0u) {
+    case MB_ICONERROR: return platform::win32::MessageBoxIcon::Error;
+    case MB_ICONWARNING: return platform::win32::MessageBoxIcon::Warning;
+    default: return platform::win32::MessageBoxIcon::Information;
+  }
+}
 
 }  // namespace
 
@@ -25,12 +30,8 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   gLast.text = text != nullptr ? text : L"";
   ++gLast.count;
 
-  if (!gQuiet && !platform::IsHeadless() && platform::EnsureVideo()) {
-    Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
-    if ((type & 0xF0u) == MB_ICONERROR) flags = SDL_MESSAGEBOX_ERROR;
-    if ((type & 0xF0u) == MB_ICONWARNING) flags = SDL_MESSAGEBOX_WARNING;
-    SDL_ShowSimpleMessageBox(flags, utf8Caption.c_str(), utf8Text.c_str(), platform::SdlWindowFromHwnd(owner));
-  }
+  if (!gQuiet && !platform::IsHeadless())
+    platform::win32::RunGtkMessageBox(platform::SdlWindowFromHwnd(owner), utf8Caption, utf8Text, IconOf(type));
   return IDOK;
 }
 

@@ -1,7 +1,7 @@
 // Message boxes: always written to standard error as "caption: text", so a
-// failure on a machine without a display is still readable; shown as an SDL
-// message box (modal, until dismissed) when a display is there. Never blocks
-// without a display.
+// failure on a machine without a display is still readable; shown as a modal
+// GTK box above the owner window, with the keyboard focus, until dismissed
+// when a display is there. Never blocks without a display.
 #pragma once
 
 #include <string>

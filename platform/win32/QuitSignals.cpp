@@ -37,5 +37,6 @@ void InstallQuitSignals() {
 }
 
 bool TakeQuitSignal() { return gPending.exchange(false); }
+bool QuitSignalPending() { return gPending.load(); }
 
 }  // namespace platform::win32

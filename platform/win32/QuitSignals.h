@@ -13,5 +13,8 @@ void InstallQuitSignals();
 
 // True once per received signal: the caller turns it into a close request.
 bool TakeQuitSignal();
+// A signal was received and not taken yet (a modal box closes on it and
+// leaves it to the message loop).
+bool QuitSignalPending();
 
 }  // namespace platform::win32

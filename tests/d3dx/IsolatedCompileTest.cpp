@@ -4,8 +4,12 @@
 // breaks on its input.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -38,6 +42,14 @@ d3dx::CompileOutcome Behave(const d3dx::CompileRequest& request) {
   }
   d3dx::CompileOutcome outcome;
   outcome.hr = S_OK;
+  if (request.text == "limits") {
+    // The server's CPU limits as it compiles.
+    rlimit cpu{};
+    getrlimit(RLIMIT_CPU, &cpu);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&cpu);
+    outcome.code.assign(bytes, bytes + sizeof cpu);
+    return outcome;
+  }
   outcome.code.assign(request.text.begin(), request.text.end());
   return outcome;
 }
@@ -61,6 +73,24 @@ TEST(IsolatedCompile, ACompilerThatDiesBecomesAReportAndTheNextCompileWorks) {
     EXPECT_TRUE(FAILED(outcome.hr)) << c.text;
     EXPECT_EQ(outcome.errors, c.errors) << c.text;
     EXPECT_EQ(d3dx::CompileIsolated(Request("after"), Behave).hr, S_OK) << c.text;
+  }
+}
+
+TEST(IsolatedCompile, EachCompileHasItsTimeAndTheHardLimitStays) {
+  // Raising a hard limit takes a privilege: were it set for the first
+  // compile, the server would die once its compiles together had used it.
+  rlimit own{};
+  ASSERT_EQ(getrlimit(RLIMIT_CPU, &own), 0);
+  for (int i = 0; i < 2; ++i) {
+    const d3dx::CompileOutcome outcome = d3dx::CompileIsolated(Request("limits"), Behave);
+    ASSERT_EQ(outcome.code.size(), sizeof(rlimit));
+    rlimit server{};
+    std::memcpy(&server, outcome.code.data(), sizeof server);
+    EXPECT_EQ(server.rlim_max, own.rlim_max);
+    if (own.rlim_max == RLIM_INFINITY || own.rlim_max > rlim_t{d3dx::kCompilerCpuSeconds} + 1) {
+      EXPECT_GE(server.rlim_cur, rlim_t{d3dx::kCompilerCpuSeconds});
+      EXPECT_LE(server.rlim_cur, rlim_t{d3dx::kCompilerCpuSeconds} + 60);  // what the server has used, plus the bound
+    }
   }
 }
 
