@@ -8,6 +8,7 @@
 #include "platform/d3d11/ContextConventions.h"
 #include "platform/d3d11/D3D11Context.h"
 #include "platform/d3d11/D3D11Log.h"
+#include "platform/d3d11/FlushThrottle.h"
 #include "platform/d3d11/GlState.h"
 #include "platform/d3d11/SplitTargets.h"
 
@@ -33,6 +34,7 @@ struct SplitWorkers::Worker {
 
 namespace {
 
+constexpr GLuint kWorkerInstancesPerFlush = 160;
 const EGLint kContextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
                                      EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
 
@@ -204,13 +206,19 @@ bool SplitWorkers::Worker::Draw(const SplitSnapshot& s, const SplitTargets& t, c
   gl.ColorMask(0, 0xf);
   gl.Viewport(0, s.viewport, s.viewport[4], s.viewport[5]);
 
-  const GLuint perFlush = s.instancesPerFlush ? s.instancesPerFlush : part.count;
+  // Small batches, at most one drawing while the next is sent: the driver
+  // bins a batch whole before it draws it, and every context's bins count
+  // towards the program's memory. This context holds only its own part, so
+  // the wait never waits for the device's scene.
+  GLuint perFlush = s.instancesPerFlush ? s.instancesPerFlush : part.count;
+  perFlush = perFlush < kWorkerInstancesPerFlush ? perFlush : kWorkerInstancesPerFlush;
+  FlushThrottle throttle(1);
   for (GLuint done = 0; done < part.count; done += perFlush) {
     const GLuint count = part.count - done < perFlush ? part.count - done : perFlush;
     glDrawElementsInstancedBaseVertexBaseInstance(s.topology, s.indexCount, s.indexType,
                                                   reinterpret_cast<const void*>(s.indexOffset), GLsizei(count),
                                                   s.baseVertex, part.first + done);
-    glFlush();
+    throttle.Flush();
   }
 
   // The depth as integers, for the merge.
