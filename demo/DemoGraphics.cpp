@@ -259,9 +259,15 @@ bool DemoGraphics::CreateRenderTextures() {
 }
 
 bool DemoGraphics::MakeCpuBlur() {
+  if (cpuBlurRefused) return false;
   cpuBlur = new (std::nothrow) CpuBlur();
-  return cpuBlur != nullptr && cpuBlur->Initialize(graphicsDevice->device, *glowTexture1, kBlurRounds,
-                                                   static_cast<int>(std::thread::hardware_concurrency()));
+  if (cpuBlur != nullptr && cpuBlur->Initialize(graphicsDevice->device, *glowTexture1, kBlurRounds,
+                                                static_cast<int>(std::thread::hardware_concurrency())))
+    return true;
+  // The same picture comes from the GPU passes, only slower.
+  std::fprintf(stderr, "glow: its blur could not be set up on the CPU; the GPU draws its passes\n");
+  cpuBlurRefused = true;
+  return false;
 }
 
 bool DemoGraphics::CreateShowSprites() {

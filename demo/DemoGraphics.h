@@ -84,6 +84,7 @@ class DemoGraphics {
   RenderTexture* glowTexture2 = nullptr;
   RenderTexture* shadowTexture = nullptr;
   CpuBlur* cpuBlur = nullptr;  // the glow's passes on software GL; made with the render textures
+  bool cpuBlurRefused = false;  // could not be made: the passes run on the GPU, said once
   Sprite* compositeSprite = nullptr;
   Sprite* glowBlendSprite = nullptr;
   Sprite* glowDownSprite = nullptr;

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/crt/DataPath.h"
+#include "platform/crt/RegularFile.h"
 #include "platform/win32/Clock.h"
+#include "scene/C4eReader.h"
 #include "tests/scenes_content/SceneLoadFixture.h"
 
 namespace {
@@ -38,6 +41,24 @@ D3DXMATRIX Projection() {
 }
 
 std::string NameOf(const PolyObject& o) { return std::string(o.name.begin(), o.name.end()); }
+
+// An object's vertices as the file holds them: once its buffers exist the
+// loaded scene keeps no copy of a static object's geometry.
+std::vector<MeshVertex> FileVertices(const wchar_t* file, const std::string& name) {
+  const auto path = platform::ResolveDataPath(std::wstring(L"data\\") + file);
+  std::vector<unsigned char> bytes;
+  if (!path || !platform::ReadRegularFile(*path, 64u << 20, bytes).ok) return {};
+  Scene scene;
+  std::vector<std::wstring> messages;
+  const TextureLoader noTextures = [](MaterialTexture, const std::wstring&, ID3D11ShaderResourceView** view) {
+    *view = nullptr;
+    return true;
+  };
+  if (!ReadC4eScene(bytes.data(), bytes.size(), scene, noTextures, messages)) return {};
+  for (const auto& o : scene.polyobjects)
+    if (NameOf(*o) == name) return o->vertices;
+  return {};
+}
 
 // The screen-space x range (-1 left, 1 right) of a sphere of `radius` at
 // view-space centre `c` in front of the camera, from its two tangent planes.
@@ -146,14 +167,15 @@ TEST_F(BallsFraming, OnlyTheGreetingsShotSeesTheBackdrop) {
   for (const auto& o : scene->polyobjects)
     if (NameOf(*o) == "galaxy") sky = o.get();
   ASSERT_NE(sky, nullptr);
-  ASSERT_FALSE(sky->vertices.empty());
+  const std::vector<MeshVertex> skyVertices = FileVertices(L"balls.c4e", "galaxy");
+  ASSERT_FALSE(skyVertices.empty());
   for (int camera = 0; camera < static_cast<int>(scene->cameras.size()); ++camera) {
     for (std::int64_t ms = 0; ms < scene->duration; ms += 40) {
       PoseAt(*scene, camera, ms);
       D3DXMATRIX viewProjection;
       D3DXMatrixMultiply(&viewProjection, &scene->cameras[camera]->view, &projection);
       std::vector<D3DXVECTOR4> corners;
-      for (const MeshVertex& v : sky->vertices) {
+      for (const MeshVertex& v : skyVertices) {
         D3DXVECTOR4 p;
         D3DXVec3Transform(&p, &v.position, &sky->worldMatrix);
         const D3DXVECTOR3 world(p.x, p.y, p.z);
