@@ -9,6 +9,7 @@
 #include "platform/crt/DataPath.h"
 #include "platform/crt/RegularFile.h"
 #include "platform/d3d11/ShaderCode.h"
+#include "platform/d3dx/CompileCache.h"
 #include "platform/d3dx/HlslToSpirv.h"
 #include "platform/d3dx/IsolatedCompile.h"
 #include "platform/d3dx/ShaderSourceLimits.h"
@@ -39,6 +40,35 @@ constexpr std::size_t kMaxSourceBytes = std::size_t{4} << 20;
 std::string& DumpDirectory() {
   static std::string directory;
   return directory;
+}
+
+// Unset: the default folder, read from the environment at each compile.
+struct CacheFolder {
+  bool set = false;
+  std::string folder;
+};
+CacheFolder& CacheSetting() {
+  static CacheFolder setting;
+  return setting;
+}
+thread_local platform::ShaderCacheOutcome tLastCacheOutcome = platform::ShaderCacheOutcome::Off;
+
+// Everything that decides the blob of a compile (see CompileCache.h).
+d3dx::CompileKey KeyOf(const std::string& source, const std::string& fileName, const D3D10_SHADER_MACRO* defines,
+                       const char* entryPoint, const char* profile, UINT flags1, UINT flags2) {
+  d3dx::CompileKey key;
+  key.Add(source);
+  key.Add(fileName);
+  key.Add(entryPoint);
+  key.Add(profile);
+  key.Add(flags1);
+  key.Add(flags2);
+  for (const D3D10_SHADER_MACRO* d = defines; d != nullptr && d->Name != nullptr; ++d) {
+    key.Add(d->Name);
+    // A macro without a definition reads as one defined empty.
+    key.Add(d->Definition != nullptr ? d->Definition : "");
+  }
+  return key;
 }
 
 enum class SourceRead { Ok, Missing, Refused };
@@ -143,9 +173,10 @@ d3dx::CompileOutcome Compile(const d3dx::CompileRequest& request) {
 }  // namespace
 
 HRESULT D3DX11CompileFromFileW(LPCWSTR pSrcFile, const D3D10_SHADER_MACRO* pDefines, LPD3D10INCLUDE pInclude,
-                               LPCSTR pFunctionName, LPCSTR pProfile, UINT Flags1, UINT /*Flags2*/,
+                               LPCSTR pFunctionName, LPCSTR pProfile, UINT Flags1, UINT Flags2,
                                ID3DX11ThreadPump* pPump, ID3D10Blob** ppShader, ID3D10Blob** ppErrorMsgs,
                                HRESULT* pHResult) {
+  tLastCacheOutcome = platform::ShaderCacheOutcome::Off;
   if (ppShader != nullptr) *ppShader = nullptr;
   if (ppErrorMsgs != nullptr) *ppErrorMsgs = nullptr;
   auto finish = [pHResult](HRESULT hr) {
@@ -181,6 +212,23 @@ HRESULT D3DX11CompileFromFileW(LPCWSTR pSrcFile, const D3D10_SHADER_MACRO* pDefi
   if (!d3dx::StageFromProfile(pProfile, stage))
     return fail(fileName + ": error: profile '" + pProfile + "' is not supported (vs_5_0, gs_5_0, ps_5_0)");
 
+  // A good cache entry is the compile's result: no server, no compiler. With
+  // a dump directory the compile runs, since its GLSL is what is asked for.
+  const std::string cacheFolder = CacheSetting().set ? CacheSetting().folder : d3dx::DefaultCompileCacheFolder();
+  const bool cached = !cacheFolder.empty();
+  const d3dx::CompileKey key = KeyOf(source, fileName, pDefines, pFunctionName, pProfile, Flags1, Flags2);
+  if (cached && DumpDirectory().empty()) {
+    std::vector<std::uint8_t> code;
+    const d3dx::CacheLookup lookup = d3dx::LoadCompiled(cacheFolder, key, code);
+    if (lookup == d3dx::CacheLookup::Hit) {
+      tLastCacheOutcome = platform::ShaderCacheOutcome::Hit;
+      *ppShader = ID3D10Blob::Create(code.data(), code.size());
+      return finish(*ppShader != nullptr ? S_OK : E_OUTOFMEMORY);
+    }
+    tLastCacheOutcome = lookup == d3dx::CacheLookup::Refused ? platform::ShaderCacheOutcome::Refused
+                                                             : platform::ShaderCacheOutcome::Missing;
+  }
+
   // The compiler underneath neither bounds its memory nor survives all of
   // its input: it runs apart, and whatever becomes of it is a report.
   d3dx::CompileRequest request;
@@ -193,6 +241,7 @@ HRESULT D3DX11CompileFromFileW(LPCWSTR pSrcFile, const D3D10_SHADER_MACRO* pDefi
   request.dumpTag = MacroTag(pDefines);
   const d3dx::CompileOutcome outcome = gCompileApart ? d3dx::CompileIsolated(request, Compile) : Compile(request);
   if (FAILED(outcome.hr)) return outcome.errors.empty() ? finish(outcome.hr) : fail(outcome.errors);
+  if (cached) d3dx::StoreCompiled(cacheFolder, key, outcome.code);
   *ppShader = ID3D10Blob::Create(outcome.code.data(), outcome.code.size());
   if (*ppShader == nullptr) return finish(E_OUTOFMEMORY);
   return finish(S_OK);
@@ -203,5 +252,11 @@ namespace platform {
 void SetShaderDumpDirectory(const std::string& directory) { DumpDirectory() = directory; }
 
 void SetShaderCompileApart(bool apart) { gCompileApart = apart; }
+
+void SetShaderCacheDirectory(const std::string& directory) { CacheSetting() = {true, directory}; }
+
+void UseDefaultShaderCacheDirectory() { CacheSetting() = {}; }
+
+ShaderCacheOutcome LastShaderCacheOutcome() { return tLastCacheOutcome; }
 
 }  // namespace platform

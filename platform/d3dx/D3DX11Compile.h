@@ -62,4 +62,17 @@ void SetShaderDumpDirectory(const std::string& directory);
 // turns it on there.
 void SetShaderCompileApart(bool apart);
 
+// Successful compiles are kept in a cache folder and taken from it on the
+// next start (see CompileCache.h). By default the folder beside the program
+// cache ($XDG_CACHE_HOME/tessary/shaders); tools and tests may name another,
+// and an empty one turns the cache off.
+void SetShaderCacheDirectory(const std::string& directory);
+void UseDefaultShaderCacheDirectory();
+
+// What the last compile on this thread did with the cache: Off (no cache, or
+// it failed before the cache was asked), Hit (no compile ran), Missing or
+// Refused (a damaged, truncated or foreign entry; compiled and written anew).
+enum class ShaderCacheOutcome { Off, Hit, Missing, Refused };
+ShaderCacheOutcome LastShaderCacheOutcome();
+
 }  // namespace platform

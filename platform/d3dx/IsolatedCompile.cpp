@@ -9,12 +9,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <new>
+#include <thread>
 
 namespace d3dx {
 namespace {
@@ -105,7 +110,7 @@ bool SendAll(int fd, const void* data, std::size_t size) {
 // waits for ever (a lock held at the fork) uses no CPU, so the wait for its
 // answer is bounded too. A server that stays silent this long is killed and
 // reported as out of time. Zero: no bound (the server's own side).
-int gReplyTimeoutMs = 0;
+std::atomic<int> gReplyTimeoutMs{0};
 constexpr int kReplyTimeoutMs = 90'000;
 
 bool ReceiveAll(int fd, void* data, std::size_t size) {
@@ -113,7 +118,7 @@ bool ReceiveAll(int fd, void* data, std::size_t size) {
   while (size > 0) {
     if (gReplyTimeoutMs > 0) {
       pollfd ready{fd, POLLIN, 0};
-      const int polled = ::poll(&ready, 1, gReplyTimeoutMs);
+      const int polled = ::poll(&ready, 1, gReplyTimeoutMs.load());
       if (polled < 0 && errno == EINTR) continue;
       if (polled <= 0) return false;
     }
@@ -311,18 +316,59 @@ class CompileServer {
   pid_t pid_ = -1;
 };
 
+// The servers of one compile function. A compile takes an idle server, or
+// forks another while there are fewer than kMaxServers, or waits for one.
+class ServerPool {
+ public:
+  CompileOutcome Compile(const CompileRequest& request, CompileFunction compile) {
+    CompileServer* server = Acquire();
+    CompileOutcome outcome = server->Compile(request, compile);
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      idle_.push_back(server);
+    }
+    ready_.notify_one();
+    return outcome;
+  }
+
+ private:
+  CompileServer* Acquire() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ready_.wait(lock, [&] { return !idle_.empty() || servers_.size() < MaxServers(); });
+    if (!idle_.empty()) {
+      CompileServer* server = idle_.back();
+      idle_.pop_back();
+      return server;
+    }
+    servers_.push_back(std::make_unique<CompileServer>());
+    return servers_.back().get();
+  }
+
+  // Each server may take kCompilerMemoryBytes: a few, not one per core of a
+  // large machine.
+  static std::size_t MaxServers() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp<std::size_t>(cores, 1, kMaxCompileServers);
+  }
+
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::vector<std::unique_ptr<CompileServer>> servers_;
+  std::vector<CompileServer*> idle_;
+};
+
 }  // namespace
 
 CompileOutcome CompileIsolated(const CompileRequest& request, CompileFunction compile) {
-  // One server per compile function: a server runs the function it was forked with.
+  // Servers per compile function: a server runs the function it was forked with.
   static std::mutex mutex;
-  static std::map<CompileFunction, CompileServer> servers;
-  CompileServer* server = nullptr;
+  static std::map<CompileFunction, ServerPool> pools;
+  ServerPool* pool = nullptr;
   {
     const std::lock_guard<std::mutex> lock(mutex);
-    server = &servers[compile];
+    pool = &pools[compile];
   }
-  return server->Compile(request, compile);
+  return pool->Compile(request, compile);
 }
 
 }  // namespace d3dx

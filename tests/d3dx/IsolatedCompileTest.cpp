@@ -5,12 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <new>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/d3dx/IsolatedCompile.h"
@@ -54,10 +60,56 @@ d3dx::CompileOutcome Behave(const d3dx::CompileRequest& request) {
   return outcome;
 }
 
+// "<folder>/<name>": leaves a mark named <name> in <folder>, then succeeds
+// only once kTogether marks are there, within seconds. Compiles that queue
+// behind one server never meet.
+constexpr int kTogether = 3;
+d3dx::CompileOutcome Meet(const d3dx::CompileRequest& request) {
+  namespace fs = std::filesystem;
+  const fs::path mark(request.text);
+  std::ofstream(mark) << "here";
+  d3dx::CompileOutcome outcome;
+  for (int i = 0; i < 1000; ++i) {
+    int marks = 0;
+    for (const auto& e : fs::directory_iterator(mark.parent_path())) marks += e.is_regular_file();
+    if (marks >= kTogether) {
+      outcome.hr = S_OK;
+      outcome.code.assign(request.text.begin(), request.text.end());
+      return outcome;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  outcome.errors = "alone";
+  return outcome;
+}
+
 TEST(IsolatedCompile, AnOutcomeComesBackWhole) {
   const d3dx::CompileOutcome outcome = d3dx::CompileIsolated(Request("float4 x;"), Behave);
   EXPECT_EQ(outcome.hr, S_OK);
   EXPECT_EQ(std::string(outcome.code.begin(), outcome.code.end()), "float4 x;");
+}
+
+TEST(IsolatedCompile, CompilesFromSeveralThreadsRunAtOnce) {
+  // Forking beside other threads can leave the sanitizer's locks held in the server.
+  if (kSanitized) GTEST_SKIP() << "servers forked beside threads under the address sanitizer";
+  static_assert(kTogether <= int(d3dx::kMaxCompileServers));
+  if (std::thread::hardware_concurrency() < unsigned(kTogether)) GTEST_SKIP() << "fewer cores than servers";
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tessary-servers-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::vector<d3dx::CompileOutcome> outcomes(kTogether);
+  std::vector<std::string> texts(kTogether);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kTogether; ++i) {
+    texts[i] = (folder / ("compile" + std::to_string(i))).string();
+    threads.emplace_back([&, i] { outcomes[i] = d3dx::CompileIsolated(Request(texts[i].c_str()), Meet); });
+  }
+  for (std::thread& t : threads) t.join();
+  std::filesystem::remove_all(folder);
+  for (int i = 0; i < kTogether; ++i) {
+    EXPECT_EQ(outcomes[i].hr, S_OK) << outcomes[i].errors;
+    EXPECT_EQ(std::string(outcomes[i].code.begin(), outcomes[i].code.end()), texts[i]);
+  }
 }
 
 TEST(IsolatedCompile, ACompilerThatDiesBecomesAReportAndTheNextCompileWorks) {
