@@ -222,17 +222,23 @@ void WriteSolid(const std::string& path, const int rgb[3]) {
   WriteRgbPng(path, 4, 4, pixels);
 }
 
-class ShadingModel : public SceneRenderFixture {};
+class ShadingModel : public SceneRenderFixture {
+ protected:
+  // The pictures the cases' materials name.
+  void WriteCasePictures() {
+    WriteSolid(folder.PathOf("solid.png"), kTex);
+    WriteSolid(folder.PathOf("glow.png"), kLum);
+    const int grey[3] = {77, 77, 77};
+    WriteSolid(folder.PathOf("grey.png"), grey);
+    WriteCube(folder.PathOf("sky.dds"), 200, 100, 50);
+    std::vector<std::uint8_t> veil;
+    for (int i = 0; i < 16; ++i) veil.insert(veil.end(), {255, 255, 255, 128});
+    WriteRgbaPng(folder.PathOf("veil.png"), 4, 4, veil);
+  }
+};
 
 TEST_F(ShadingModel, EveryDocumentedTermAtTheCentrePixel) {
-  WriteSolid(folder.PathOf("solid.png"), kTex);
-  WriteSolid(folder.PathOf("glow.png"), kLum);
-  const int grey[3] = {77, 77, 77};
-  WriteSolid(folder.PathOf("grey.png"), grey);
-  WriteCube(folder.PathOf("sky.dds"), 200, 100, 50);
-  std::vector<std::uint8_t> veil;
-  for (int i = 0; i < 16; ++i) veil.insert(veil.end(), {255, 255, 255, 128});
-  WriteRgbaPng(folder.PathOf("veil.png"), 4, 4, veil);
+  WriteCasePictures();
 
   int n = 0;
   for (const ShadeCase& c : Cases(&folder)) {
@@ -257,14 +263,7 @@ TEST_F(ShadingModel, EveryDocumentedTermAtTheCentrePixel) {
 // Each case once more, the material kind and light set built into the
 // shader: the same picture bit for bit.
 TEST_F(ShadingModel, EachBuildDrawsExactlyWhatTheRunTimeShaderDraws) {
-  WriteSolid(folder.PathOf("solid.png"), kTex);
-  WriteSolid(folder.PathOf("glow.png"), kLum);
-  const int grey[3] = {77, 77, 77};
-  WriteSolid(folder.PathOf("grey.png"), grey);
-  WriteCube(folder.PathOf("sky.dds"), 200, 100, 50);
-  std::vector<std::uint8_t> veil;
-  for (int i = 0; i < 16; ++i) veil.insert(veil.end(), {255, 255, 255, 128});
-  WriteRgbaPng(folder.PathOf("veil.png"), 4, 4, veil);
+  WriteCasePictures();
 
   int n = 0;
   for (const ShadeCase& c : Cases(&folder)) {
