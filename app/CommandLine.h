@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/bass/AudioOffset.h"
+#include "show/Cues.h"
 
 // What the user asked for; an unset field leaves the choice to the dialog (or
 // to the defaults with --no-dialog).
@@ -34,7 +35,7 @@ struct CommandLineParse {
 // The limits the values are checked against.
 constexpr int kLargestSide = 16384;           // the largest Direct3D 11 texture
 constexpr int kLargestAudioOffsetMs = bass::kMaxAudioOffsetMs;  // either way
-constexpr std::int64_t kLastStartMs = 136000;  // the show's last frame
+constexpr std::int64_t kLastStartMs = cues::kShowLastFrameMs;
 
 // `arguments` without the program name.
 CommandLineParse ParseCommandLine(const std::vector<std::string>& arguments);

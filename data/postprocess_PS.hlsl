@@ -1,40 +1,41 @@
 // Post-process pixel shader: the look of every screen quad, chosen by `mode`.
 //
-// Modes
+// Modes (the program names them PostMode; the macros below carry the same
+// names and numbers)
 // -----
 // mode | used for                                   | look
 // -----+--------------------------------------------+-------------------------------------------------
-//   0  | loading picture, overlays, composite       | Plain draw. Textured: the picture; while fading its
-//      | layers, section 4 and 5 copies             | alpha is multiplied by fadeValue. shaderFlag (the
+//   0  | PLAIN: loading picture, overlays,          | Plain draw. Textured: the picture; while fading its
+//      | composite layers, section 4 and 5 copies   | alpha is multiplied by fadeValue. shaderFlag (the
 //      |                                            | timed overlays): values above 1 overexpose the
 //      |                                            | picture towards white, so titles and flashes burn
 //      |                                            | in and cool down. Untextured and fading: white with
 //      |                                            | fadeValue as opacity (beat flashes, fade to white).
-//   4  | section 5 after the box vanishes           | Film: animated grain (stronger in the shadows), a
+//   4  | FILM: section 5 after the box vanishes     | Film: animated grain (stronger in the shadows), a
 //      |                                            | slight desaturation, warm tint, gate flicker and a
 //      |                                            | deep vignette.
-//   6  | section 6 under the greetings              | Grade: split toning (red-brown shadows, pale-gold
+//   6  | GRADE: section 6 under the greetings       | Grade: split toning (red-brown shadows, pale-gold
 //      |                                            | highlights), gentle S-curve, lifted blacks.
-//   8  | section 3, the blob                        | Chromatic split: red and blue pulled apart
+//   8  | CHROMATIC_SPLIT: section 3, the blob       | Chromatic split: red and blue pulled apart
 //      |                                            | radially, pulsing once a second on the beat, cold
 //      |                                            | shadows and a soft vignette.
-//   9  | blur composite, horizontal pass            | 9-tap Gaussian along x, colour and alpha; 32 of
-//  10  | blur composite, vertical pass              | each widen into a soft glow.
-//  11  | section 4 from 68500 ms                    | Broadcast glitch as an accent: bands of rows
+//   9  | BLUR_HORIZONTAL: blur composite            | 9-tap Gaussian along x, colour and alpha; 32 of
+//  10  | BLUR_VERTICAL: blur composite              | each widen into a soft glow.
+//  11  | GLITCH: section 4 from the acid drop       | Broadcast glitch as an accent: bands of rows
 //      |                                            | shiver by a pixel or so with the curve table's
 //      |                                            | jitter (w); only where jitter and falloff (x)
 //      |                                            | peak together does a band tear, by at most ~10
 //      |                                            | pixels at any width; a red ghost, a column
 //      |                                            | nudge of a pixel and soft scan lines.
-//  13  | blur downsample; section 6 copy            | Box filter over the texels a target pixel covers
-//      |                                            | (4 x 4 when going to quarter size) with the
+//  13  | DOWNSAMPLE: blur downsample, section 6     | Box filter over the texels a target pixel covers
+//      | copy                                       | (4 x 4 when going to quarter size) with the
 //      |                                            | highlights lifted; alpha carries the bright-pass
 //      |                                            | mask, so the blurred layer glows only where the
 //      |                                            | picture was bright.
-//  15  | section 4, second and last copy (to 61.5s) | Light streaks: a zoom blur towards the centre
-//      |                                            | added onto the picture; two copies make rays.
-//  16  | section 4, first copy of each tracer       | Neon tint: hue that turns with time and angle
-//      |                                            | around the centre, with a small halo.
+//  15  | STREAKS: section 4, second and last copy   | Light streaks: a zoom blur towards the centre
+//      | (until the second tracer)                  | added onto the picture; two copies make rays.
+//  16  | NEON_TINT: section 4, each tracer's first | Neon tint: hue that turns with time and angle
+//      | copy                                       | around the centre, with a small halo.
 //  any | other values                               | the plain draw of mode 0.
 //
 // Inputs: the quad's texture in t0 with the linear clamp sampler s0; the
@@ -292,6 +293,17 @@ float4 NeonTint(PixelInput input)
 // Built with POSTPROCESS_MODE defined, the shader is that one look alone: the
 // choice below folds away at compile time, so a pixel pays only for its look.
 // Without it the look follows the `mode` word.
+#define POST_PLAIN            0
+#define POST_FILM             4
+#define POST_GRADE            6
+#define POST_CHROMATIC_SPLIT  8
+#define POST_BLUR_HORIZONTAL  9
+#define POST_BLUR_VERTICAL   10
+#define POST_GLITCH          11
+#define POST_DOWNSAMPLE      13
+#define POST_STREAKS         15
+#define POST_NEON_TINT       16
+
 #ifdef POSTPROCESS_MODE
 static const int kMode = POSTPROCESS_MODE;
 #else
@@ -300,14 +312,14 @@ static const int kMode = POSTPROCESS_MODE;
 
 float4 PostProcess_PS(PixelInput input) : SV_TARGET
 {
-    if (kMode == 4)  return Film(input);
-    if (kMode == 6)  return Grade(input);
-    if (kMode == 8)  return ChromaticSplit(input);
-    if (kMode == 9)  return Blur(input, float2(1.0f, 0.0f));
-    if (kMode == 10) return Blur(input, float2(0.0f, 1.0f));
-    if (kMode == 11) return Glitch(input);
-    if (kMode == 13) return Downsample(input);
-    if (kMode == 15) return Streaks(input);
-    if (kMode == 16) return NeonTint(input);
+    if (kMode == POST_FILM)            return Film(input);
+    if (kMode == POST_GRADE)           return Grade(input);
+    if (kMode == POST_CHROMATIC_SPLIT) return ChromaticSplit(input);
+    if (kMode == POST_BLUR_HORIZONTAL) return Blur(input, float2(1.0f, 0.0f));
+    if (kMode == POST_BLUR_VERTICAL)   return Blur(input, float2(0.0f, 1.0f));
+    if (kMode == POST_GLITCH)          return Glitch(input);
+    if (kMode == POST_DOWNSAMPLE)      return Downsample(input);
+    if (kMode == POST_STREAKS)         return Streaks(input);
+    if (kMode == POST_NEON_TINT)       return NeonTint(input);
     return PlainDraw(input);
 }

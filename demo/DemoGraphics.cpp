@@ -16,6 +16,7 @@
 #include "gfx/CpuBlur.h"
 #include "gfx/CpuBlurPasses.h"
 #include "gfx/GraphicsDevice.h"
+#include "gfx/PostMode.h"
 #include "gfx/RenderStateManager.h"
 #include "gfx/RenderTexture.h"
 #include "gfx/ShaderSet.h"
@@ -292,16 +293,16 @@ void DemoGraphics::RestoreScreenTarget() {
 void DemoGraphics::BlurComposite() {
   ID3D11DeviceContext* context = graphicsDevice->context;
   ID3D11DepthStencilView* depth = graphicsDevice->depthStencilView;
-  auto pass = [&](RenderTexture* target, RenderTexture* source, std::int32_t mode) {
+  auto pass = [&](RenderTexture* target, RenderTexture* source, PostMode mode) {
     target->Bind(context, depth);
     target->Clear(context, depth, kOpaqueBlack);
     glowDownSprite->texture = source->shaderResourceView;
     glowDownSprite->textured = true;
-    glowDownSprite->Render(mode);
+    glowDownSprite->Render(ModeWord(mode));
   };
 
   // Down to a quarter, then 64 ping-pong passes that end in glowTexture1.
-  pass(glowTexture1, sceneTexture, 13);
+  pass(glowTexture1, sceneTexture, PostMode::Downsample);
   // While draws are skipped (a seek) no pass would draw: nothing to compute.
   // The pass above waits for the driver to draw the scene; a quit asked
   // meanwhile skips the blur's read-back and filters.
@@ -313,32 +314,32 @@ void DemoGraphics::BlurComposite() {
   if (onCpu) {
     // The skipped quads' draws from the shared random sequence, in order.
     for (int i = 0; i < kBlurRounds * 4; ++i)
-      shaders->postProcessShader->SkipDraw(glowDownSprite->MakeRecord(i % 4 < 2 ? 9 : 10));
+      shaders->postProcessShader->SkipDraw(glowDownSprite->MakeRecord(ModeWord(i % 4 < 2 ? PostMode::BlurHorizontal : PostMode::BlurVertical)));
     glowDownSprite->texture = glowTexture2->shaderResourceView;
     glowDownSprite->textured = true;
   } else {
     for (int i = 0; i < kBlurRounds; ++i) {
-      pass(glowTexture2, glowTexture1, 9);
-      pass(glowTexture1, glowTexture2, 9);
-      pass(glowTexture2, glowTexture1, 10);
-      pass(glowTexture1, glowTexture2, 10);
+      pass(glowTexture2, glowTexture1, PostMode::BlurHorizontal);
+      pass(glowTexture1, glowTexture2, PostMode::BlurHorizontal);
+      pass(glowTexture2, glowTexture1, PostMode::BlurVertical);
+      pass(glowTexture1, glowTexture2, PostMode::BlurVertical);
     }
   }
 
   RestoreScreenTarget();
   compositeSprite->texture = sceneTexture->shaderResourceView;
   compositeSprite->textured = true;
-  compositeSprite->Render(0);
+  compositeSprite->Render(ModeWord(PostMode::Plain));
   glowBlendSprite->texture = glowTexture1->shaderResourceView;
   glowBlendSprite->textured = true;
-  glowBlendSprite->Render(0);
+  glowBlendSprite->Render(ModeWord(PostMode::Plain));
 }
 
 void DemoGraphics::DrawOverlays() {
   for (Sprite* DemoGraphics::*member : kOverlayMembers) {
     Sprite* sprite = this->*member;
     // Visible, or else fading by a key: UpdateFade only runs when not visible.
-    if (sprite->IsDue()) sprite->Render(0);
+    if (sprite->IsDue()) sprite->Render(ModeWord(PostMode::Plain));
   }
 }
 

@@ -6,15 +6,30 @@
 #include <new>
 
 #include "demo/DemoGraphics.h"
+#include "demo/ShowScenes.h"
 #include "gfx/GraphicsDevice.h"
 #include "gfx/ShaderSet.h"
 #include "scene/SceneLibrary.h"
 
 namespace {
 
-// Load order fixes the library indices the timeline and sections use.
-constexpr const wchar_t* kSceneFiles[] = {L"alien.c4e", L"balls.c4e", L"jupiter.c4e", L"blob.c4e",
-                                          L"greeble.c4e"};
+// Load order fixes the library indices the timeline and sections use: the
+// scenes in the order of their names.
+struct SceneFile {
+  ShowSceneId id;
+  const wchar_t* name;
+};
+constexpr SceneFile kSceneFiles[] = {{ShowSceneId::Alien, L"alien.c4e"},
+                                     {ShowSceneId::Balls, L"balls.c4e"},
+                                     {ShowSceneId::Jupiter, L"jupiter.c4e"},
+                                     {ShowSceneId::Blob, L"blob.c4e"},
+                                     {ShowSceneId::Greeble, L"greeble.c4e"}};
+constexpr bool InLoadOrder() {
+  for (size_t i = 0; i < std::size(kSceneFiles); ++i)
+    if (SceneIndex(kSceneFiles[i].id) != static_cast<int>(i)) return false;
+  return static_cast<int>(std::size(kSceneFiles)) == kShowSceneCount;
+}
+static_assert(InLoadOrder(), "every show scene once, at its own index");
 // Which scenes get scene shader builds of their own, and with the first
 // light's shadows or without, as their sections draw them: the balls (section
 // 6), jupiter (section 1) and the shadowed blob (section 3), where the builds
@@ -37,7 +52,7 @@ bool DemoGraphics::LoadScenes() {
   sceneLibrary->window = window;
   for (size_t i = 0; i < std::size(kSceneFiles); ++i) {
     // The loader has shown its messages when it refuses a file.
-    if (!sceneLibrary->Load(kSceneFiles[i])) return false;
+    if (!sceneLibrary->Load(kSceneFiles[i].name)) return false;
     Scene& scene = *sceneLibrary->scenes.back();
     if (kSceneBuilds[i] != SceneBuilds::None &&
         !shaders->sceneShader->PrepareVariants(scene, kSceneBuilds[i] == SceneBuilds::Shadowed))

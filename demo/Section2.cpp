@@ -1,4 +1,4 @@
-// Section 2, 14170 <= t < 41000 ms: the greeble scene with the Menger swarm over it, through the glow.
+// Section 2, from the drop to the heavy part: the greeble scene with the Menger swarm over it, through the glow.
 #include "app/Timer.h"
 #include "demo/DemoGraphics.h"
 #include "demo/SectionSchedules.h"
@@ -9,15 +9,11 @@
 #include "gfx/SplitDraws.h"
 #include "scene/Scene.h"
 
-namespace {
-constexpr int kGreebleScene = 4;
-}  // namespace
-
 void DemoGraphics::RenderSection2() {
   ID3D11DeviceContext* context = graphicsDevice->context;
   BindCleared(context, graphicsDevice->depthStencilView, *sceneTexture);
 
-  Scene& greeble = ShowScene(*this, kGreebleScene);
+  Scene& greeble = ShowScene(*this, ShowSceneId::Greeble);
   greeble.Update();
   DrawScene(*this, greeble, false, false);
 

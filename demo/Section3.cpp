@@ -1,19 +1,20 @@
-// Section 3, 41000 <= t < 55000 ms: the blob scene with shadows from its first light, copied with mode 8.
+// Section 3, the heavy part up to the break: the blob scene with shadows from its first light, copied with the
+// chromatic split.
 #include "demo/DemoGraphics.h"
 #include "demo/SectionSteps.h"
 #include "gfx/GraphicsDevice.h"
+#include "gfx/PostMode.h"
 #include "gfx/RenderTexture.h"
 #include "scene/Scene.h"
 
 namespace {
-constexpr int kBlobScene = 3;
-constexpr std::int32_t kBlobCompositeMode = 8;
+constexpr std::int32_t kBlobCompositeMode = ModeWord(PostMode::ChromaticSplit);
 }  // namespace
 
 void DemoGraphics::RenderSection3() {
   ID3D11DeviceContext* context = graphicsDevice->context;
   ID3D11DepthStencilView* depth = graphicsDevice->depthStencilView;
-  Scene& blob = ShowScene(*this, kBlobScene);
+  Scene& blob = ShowScene(*this, ShowSceneId::Blob);
   // One update: the shadow and the shaded pass see the same moment.
   blob.Update();
 

@@ -1,4 +1,4 @@
-// Section 4, 55000 <= t < 82000 ms: the three curve tracers, the alien scene from 68500 ms.
+// Section 4, from the break to the drive: the three curve tracers, the alien scene from the acid drop.
 #include "app/Timer.h"
 #include "demo/DemoGraphics.h"
 #include "demo/SectionSchedules.h"
@@ -8,10 +8,6 @@
 #include "gfx/GraphicsDevice.h"
 #include "gfx/RenderTexture.h"
 #include "scene/Scene.h"
-
-namespace {
-constexpr int kAlienScene = 0;
-}  // namespace
 
 void DemoGraphics::RenderSection4() {
   ID3D11DeviceContext* context = graphicsDevice->context;
@@ -40,7 +36,7 @@ void DemoGraphics::RenderSection4() {
   if (phase.sceneDrawn) {
     // The copy writes no depth: the scene is tested against the cleared
     // depth only.
-    Scene& alien = ShowScene(*this, kAlienScene);
+    Scene& alien = ShowScene(*this, ShowSceneId::Alien);
     alien.Update();
     DrawScene(*this, alien, false, false);
   }

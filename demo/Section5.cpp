@@ -1,4 +1,4 @@
-// Section 5, 82000 <= t < 109800 ms: the particle box, an attractor from 96000 ms.
+// Section 5, from the drive to the finale: the particle box, an attractor from the switch.
 #include <cmath>
 
 #include "app/Timer.h"

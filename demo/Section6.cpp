@@ -1,4 +1,4 @@
-// Section 6, 109800 <= t < 135000 ms: the balls scene over the bees.
+// Section 6, the finale up to the black tail: the balls scene over the bees.
 #include "app/Timer.h"
 #include "demo/DemoGraphics.h"
 #include "demo/SectionSchedules.h"
@@ -7,10 +7,6 @@
 #include "gfx/GraphicsDevice.h"
 #include "gfx/RenderTexture.h"
 #include "scene/Scene.h"
-
-namespace {
-constexpr int kBallsScene = 1;
-}  // namespace
 
 void DemoGraphics::RenderSection6() {
   const std::int64_t t = timer->elapsedMs;
@@ -21,7 +17,7 @@ void DemoGraphics::RenderSection6() {
   if (BeesShownAt(t)) beeParticles->Render(graphicsDevice->worldMatrix, view, graphicsDevice->projectionMatrix);
 
   // The bees write no depth: the opaque balls cover them wherever they are.
-  Scene& balls = ShowScene(*this, kBallsScene);
+  Scene& balls = ShowScene(*this, ShowSceneId::Balls);
   balls.Update();
   DrawScene(*this, balls, false, false);
 

@@ -20,20 +20,21 @@ int ValueIn(const OpenRange (&table)[N], std::int64_t t) {
 // The cuts follow the music's bars; the radial flashes start on the same
 // milliseconds.
 constexpr OpenRange kJupiterCameras[] = {
-    {0, 1745, 0},     {1745, 3460, 1},  {3460, 5175, 2},   {5175, 6885, 3},
-    {6885, 8600, 4},  {8600, 10315, 5}, {10315, 14170, 6},
+    {cues::kShowStartMs, cues::kCut1Ms, 0}, {cues::kCut1Ms, cues::kCut2Ms, 1}, {cues::kCut2Ms, cues::kCut3Ms, 2},
+    {cues::kCut3Ms, cues::kCut4Ms, 3},      {cues::kCut4Ms, cues::kCut5Ms, 4}, {cues::kCut5Ms, cues::kCut6Ms, 5},
+    {cues::kCut6Ms, cues::kDropMs, 6},
 };
 
 constexpr OpenRange kSwarmModes[] = {
-    {14170, 27885, 0},
-    {27885, 31440, 1},
-    {31440, 34785, 2},
-    {34785, 41000, 3},
+    {cues::kDropMs, cues::kSwarmMode1Ms, 0},
+    {cues::kSwarmMode1Ms, cues::kSwarmMode2Ms, 1},
+    {cues::kSwarmMode2Ms, cues::kSwarmMode3Ms, 2},
+    {cues::kSwarmMode3Ms, cues::kHeavyMs, 3},
 };
 
-constexpr std::int64_t kFirstTracerMs = 55500;
-constexpr std::int64_t kSecondTracerMs = 61500;
-constexpr std::int64_t kThirdTracerMs = 68500;
+constexpr std::int64_t kFirstTracerMs = cues::kFirstTracerMs;
+constexpr std::int64_t kSecondTracerMs = cues::kSecondTracerMs;
+constexpr std::int64_t kThirdTracerMs = cues::kAcidDropMs;
 
 }  // namespace
 
@@ -52,16 +53,16 @@ TracerPhase TracerPhaseAt(std::int64_t t) {
     phase.eyeSwings = true;
     phase.sceneDrawn = true;
   }
-  if (phase.tracer != 0) phase.firstCopyMode = 16;
-  // 55000 itself (the section's first millisecond) and the two hand-overs
-  // copy with 11; the phases between them with their own modes.
-  if (55000 < t && t < kSecondTracerMs) {
-    phase.lastCopyMode = 15;
+  if (phase.tracer != 0) phase.firstCopyMode = ModeWord(PostMode::NeonTint);
+  // The section's first millisecond and the two hand-overs copy with the
+  // glitch; the phases between them with their own looks.
+  PostMode last = PostMode::Glitch;
+  if (cues::kBreakMs < t && t < kSecondTracerMs) {
+    last = PostMode::Streaks;
   } else if (kSecondTracerMs < t && t < kThirdTracerMs) {
-    phase.lastCopyMode = 0;
-  } else {
-    phase.lastCopyMode = 11;
+    last = PostMode::Plain;
   }
+  phase.lastCopyMode = ModeWord(last);
   phase.glow = t >= kThirdTracerMs;
   return phase;
 }

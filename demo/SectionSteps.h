@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "demo/ShowScenes.h"
 #include "platform/d3d11/D3D11.h"
 #include "platform/d3dx/D3DXMath.h"
 
@@ -30,9 +31,9 @@ void BindCleared(ID3D11DeviceContext* context, ID3D11DepthStencilView* depth, co
 // target.
 void CopyThrough(Sprite& sprite, const RenderTexture& source, std::int32_t mode);
 
-// The show's scene by library index (0 alien, 1 balls, 2 jupiter, 3 blob,
-// 4 greeble).
+// The show's scene by name, or by library index (its SceneIndex).
 Scene& ShowScene(const DemoGraphics& demo, int index);
+inline Scene& ShowScene(const DemoGraphics& demo, ShowSceneId id) { return ShowScene(demo, SceneIndex(id)); }
 
 // Renders `scene` into the bound target with the show's scene and depth
 // shaders, the shadow texture as shadow view and the device's projection.

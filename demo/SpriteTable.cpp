@@ -1,29 +1,64 @@
 #include "demo/SpriteTable.h"
 
+#include <cstdint>
+
+#include "show/Cues.h"
+
 namespace {
+
+using namespace cues;
+
+// How long a flash takes to fall: the radial flashes of the intro's cuts,
+// the radial and white flashes of the later sections, and the two long ones
+// on the acid drop and the switch.
+constexpr std::int64_t kIntroFlashMs = 750;
+constexpr std::int64_t kFlashMs = 500;
+constexpr std::int64_t kLongFlashMs = 1000;
+
+// A radial flash falling from `from` at `ms`, a ramp up to 1.1 into a
+// section's downbeat, and the flash down again on it.
+constexpr FadeKey FlashAt(std::int64_t ms, float from, std::int64_t length = kFlashMs) {
+  return {ms, ms + length, from, 0.0f};
+}
+constexpr FadeKey RampInto(std::int64_t downbeatMs) { return {RiserStartMs(downbeatMs), downbeatMs, 0.0f, 1.1f}; }
 
 // The beat flashes: down-ramps on the camera cuts and mode changes, up-ramps
 // into each section boundary where the next key flashes down again.
 constexpr FadeKey kRadialKeys[] = {
-    {0, 750, 1.0f, 0.0f},           {1745, 2495, 0.9f, 0.0f},       {3460, 4210, 0.9f, 0.0f},
-    {5175, 5925, 0.9f, 0.0f},       {6885, 7635, 0.9f, 0.0f},       {8600, 9350, 0.9f, 0.0f},
-    {10315, 11065, 0.9f, 0.0f},     {13170, 14170, 0.0f, 1.1f},     {27885, 28385, 1.1f, 0.0f},
-    {34785, 35285, 1.1f, 0.0f},     {40000, 41000, 0.0f, 1.1f},     {41000, 41500, 1.0f, 0.0f},
-    {54000, 55000, 0.0f, 1.1f},     {55000, 55500, 1.0f, 0.0f},     {61500, 62000, 1.1f, 0.0f},
-    {68500, 69500, 1.1f, 0.0f},     {81000, 82000, 0.0f, 1.1f},     {82000, 82500, 1.1f, 0.0f},
-    {96000, 97000, 1.1f, 0.0f},     {108800, 109800, 0.0f, 1.1f},   {109800, 110300, 1.1f, 0.0f},
+    FlashAt(kShowStartMs, 1.0f, kIntroFlashMs),
+    FlashAt(kCut1Ms, 0.9f, kIntroFlashMs),
+    FlashAt(kCut2Ms, 0.9f, kIntroFlashMs),
+    FlashAt(kCut3Ms, 0.9f, kIntroFlashMs),
+    FlashAt(kCut4Ms, 0.9f, kIntroFlashMs),
+    FlashAt(kCut5Ms, 0.9f, kIntroFlashMs),
+    FlashAt(kCut6Ms, 0.9f, kIntroFlashMs),
+    RampInto(kDropMs),
+    FlashAt(kSwarmMode1Ms, 1.1f),
+    FlashAt(kSwarmMode3Ms, 1.1f),
+    RampInto(kHeavyMs),
+    FlashAt(kHeavyMs, 1.0f),
+    RampInto(kBreakMs),
+    FlashAt(kBreakMs, 1.0f),
+    FlashAt(kSecondTracerMs, 1.1f),
+    FlashAt(kAcidDropMs, 1.1f, kLongFlashMs),
+    RampInto(kDriveMs),
+    FlashAt(kDriveMs, 1.1f),
+    FlashAt(kSwitchMs, 1.1f, kLongFlashMs),
+    RampInto(kFinaleMs),
+    FlashAt(kFinaleMs, 1.1f),
 };
-constexpr FadeKey kIntro1Keys[] = {{6885, 8135, 2.5f, 0.0f}};
-constexpr FadeKey kIntro2Keys[] = {{10315, 12815, 2.5f, 0.0f}};
+constexpr FadeKey kIntro1Keys[] = {{kIntroTitle1Ms, kIntroTitle1EndMs, 2.5f, 0.0f}};
+constexpr FadeKey kIntro2Keys[] = {{kIntroTitle2Ms, kIntroTitle2EndMs, 2.5f, 0.0f}};
 constexpr FadeKey kDirtKeys[] = {
-    {14170, 27000, 0.1f, 0.5f}, {27000, 41000, 0.5f, 0.1f}, {68500, 82000, 0.7f, 0.7f}};
-constexpr FadeKey kGreetsKeys[] = {{125800, 129800, 0.0f, 1.1f}, {129800, 133800, 1.1f, 0.0f}};
-constexpr FadeKey kPartKeys[] = {{82000, 96000, 1.0f, 0.5f}};
+    {kDropMs, kDirtTurnMs, 0.1f, 0.5f}, {kDirtTurnMs, kHeavyMs, 0.5f, 0.1f}, {kAcidDropMs, kDriveMs, 0.7f, 0.7f}};
+constexpr FadeKey kGreetsKeys[] = {{kGreetingsMs, kGreetingsPeakMs, 0.0f, 1.1f},
+                                   {kGreetingsPeakMs, kGreetingsEndMs, 1.1f, 0.0f}};
+constexpr FadeKey kPartKeys[] = {{kDriveMs, kSwitchMs, 1.0f, 0.5f}};
 // White beats of sections 3 and 6, then the fade to white over the outro.
 constexpr FadeKey kFlashKeys[] = {
-    {44900, 45400, 1.5f, 0.0f},   {48900, 49400, 1.5f, 0.0f},   {52900, 53400, 1.5f, 0.0f},
-    {113700, 114200, 1.5f, 0.0f}, {117700, 118200, 1.5f, 0.0f}, {121700, 122200, 1.5f, 0.0f},
-    {125700, 126200, 1.5f, 0.0f}, {129700, 130200, 1.5f, 0.0f}, {130000, 135000, 0.0f, 1.5f},
+    FlashAt(kHeavyHit1Ms, 1.5f),  FlashAt(kHeavyHit2Ms, 1.5f),  FlashAt(kHeavyHit3Ms, 1.5f),
+    FlashAt(kFinaleHit1Ms, 1.5f), FlashAt(kFinaleHit2Ms, 1.5f), FlashAt(kFinaleHit3Ms, 1.5f),
+    FlashAt(kFinaleHit4Ms, 1.5f), FlashAt(kFinaleHit5Ms, 1.5f), {kWhiteFadeMs, kSectionsEndMs, 0.0f, 1.5f},
 };
 
 constexpr SpriteSpec kLoading{"loadingSprite", L"loading.jpg", SpriteTarget::Full, false, 0.0f,

@@ -1,15 +1,24 @@
 #include "demo/Timeline.h"
 
+#include "demo/ShowScenes.h"
+#include "show/Cues.h"
+
 namespace {
 
-// Library indices of the scenes: 0 alien, 1 balls, 2 jupiter, 3 blob, 4 greeble.
+constexpr int kNoScene = -1;
+constexpr int kAlien = SceneIndex(ShowSceneId::Alien);
+constexpr int kBalls = SceneIndex(ShowSceneId::Balls);
+constexpr int kJupiter = SceneIndex(ShowSceneId::Jupiter);
+constexpr int kBlob = SceneIndex(ShowSceneId::Blob);
+constexpr int kGreeble = SceneIndex(ShowSceneId::Greeble);
+
 constexpr SectionRange kSections[kTimelineSectionCount] = {
-    {1, 1, 14170, 2, 0},          // 0 < t: the first millisecond is overlays only
-    {2, 14170, 41000, 4, 0},
-    {3, 41000, 55000, 3, 1},
-    {4, 55000, 82000, 0, 0},
-    {5, 82000, 109800, -1, 0},
-    {6, 109800, 135000, 1, 0},
+    {1, cues::kShowStartMs + 1, cues::kDropMs, kJupiter, 0},  // 0 < t: the first millisecond is overlays only
+    {2, cues::kDropMs, cues::kHeavyMs, kGreeble, 0},
+    {3, cues::kHeavyMs, cues::kBreakMs, kBlob, 1},
+    {4, cues::kBreakMs, cues::kDriveMs, kAlien, 0},
+    {5, cues::kDriveMs, cues::kFinaleMs, kNoScene, 0},
+    {6, cues::kFinaleMs, cues::kSectionsEndMs, kBalls, 0},
 };
 
 bool* EntryFlag(int section, const SectionEntryFlags& flags) {

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
-constexpr std::int64_t kShowLastFrameMs = 136000;
+#include "show/Cues.h"
+
+constexpr std::int64_t kShowLastFrameMs = cues::kShowLastFrameMs;
 
 struct SectionRange {
   int section;          // 1 to 6

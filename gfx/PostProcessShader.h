@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "gfx/CurveTable.h"
+#include "gfx/PostMode.h"
 #include "gfx/PostProcessParams.h"
 #include "gfx/ShaderWrapper.h"
 
@@ -36,7 +37,10 @@ class PostProcessShader : public ShaderWrapper {
   ID3D11PixelShader* PixelShaderFor(std::int32_t mode) const;
 
   // The modes with a look of their own, besides the plain draw of mode 0.
-  static constexpr std::int32_t kLookModes[] = {4, 6, 8, 9, 10, 11, 13, 15, 16};
+  static constexpr std::int32_t kLookModes[] = {
+      ModeWord(PostMode::Film),           ModeWord(PostMode::Grade),          ModeWord(PostMode::ChromaticSplit),
+      ModeWord(PostMode::BlurHorizontal), ModeWord(PostMode::BlurVertical),   ModeWord(PostMode::Glitch),
+      ModeWord(PostMode::Downsample),     ModeWord(PostMode::Streaks),        ModeWord(PostMode::NeonTint)};
   static constexpr int kLookCount = static_cast<int>(sizeof(kLookModes) / sizeof(kLookModes[0]));
   // Its own buffers and table, then the shared members.
   void Shutdown();

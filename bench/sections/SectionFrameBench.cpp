@@ -38,6 +38,7 @@
 #include "gfx/GraphicsDevice.h"
 #include "gfx/RenderTexture.h"
 #include "scene/SceneLibrary.h"
+#include "show/Cues.h"
 
 namespace {
 
@@ -73,8 +74,9 @@ double ThreadCpuMs() {
 struct SectionSpan {
   std::int64_t begin, end;
 };
-constexpr SectionSpan kSpans[] = {{1, 14170},     {14170, 41000},  {41000, 55000},
-                                  {55000, 82000}, {82000, 109800}, {109800, 135000}};
+constexpr SectionSpan kSpans[] = {{1, cues::kDropMs},              {cues::kDropMs, cues::kHeavyMs},
+                                  {cues::kHeavyMs, cues::kBreakMs},  {cues::kBreakMs, cues::kDriveMs},
+                                  {cues::kDriveMs, cues::kFinaleMs}, {cues::kFinaleMs, cues::kSectionsEndMs}};
 
 struct FrameTimes {
   double wallMs = 0.0;

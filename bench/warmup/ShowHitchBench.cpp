@@ -29,6 +29,7 @@
 #include "platform/d3d11/D3D11Device.h"
 #include "platform/d3d11/D3D11Shader.h"
 #include "platform/win32/Clock.h"
+#include "show/Cues.h"
 #include "tools/capture/HeadlessWindow.h"
 
 namespace {
@@ -43,10 +44,13 @@ struct Span {
   const char* name;
   std::int64_t begin, end;  // [begin, end)
 };
-constexpr Span kSpans[] = {{"section 1", 1, 14170},       {"section 2", 14170, 41000},
-                           {"section 3", 41000, 55000},   {"section 4", 55000, 82000},
-                           {"section 5", 82000, 109800},  {"section 6", 109800, 135000},
-                           {"end", 135000, 136001}};
+constexpr Span kSpans[] = {{"section 1", 1, cues::kDropMs},
+                           {"section 2", cues::kDropMs, cues::kHeavyMs},
+                           {"section 3", cues::kHeavyMs, cues::kBreakMs},
+                           {"section 4", cues::kBreakMs, cues::kDriveMs},
+                           {"section 5", cues::kDriveMs, cues::kFinaleMs},
+                           {"section 6", cues::kFinaleMs, cues::kSectionsEndMs},
+                           {"end", cues::kSectionsEndMs, cues::kShowLastFrameMs + 1}};
 
 struct Frame {
   std::int64_t ms;
@@ -62,7 +66,7 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   int width = 1280, height = 720, fps = 30;
-  std::int64_t from = 0, to = 136000;
+  std::int64_t from = 0, to = cues::kShowLastFrameMs;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--size") && i + 2 < argc) {
       width = std::atoi(argv[++i]);

@@ -5,11 +5,12 @@
 #include <cstring>
 #include <map>
 
+#include "show/Cues.h"
 #include "tools/capture/FrameRate.h"
 
 namespace {
 
-constexpr std::int64_t kLastShowMs = 136000;
+constexpr std::int64_t kLastShowMs = cues::kShowLastFrameMs;
 
 bool ParseInt(const std::string& text, std::int64_t& out) {
   const char* begin = text.data();

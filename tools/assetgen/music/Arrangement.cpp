@@ -4,10 +4,16 @@
 // breakdown, and the finale that sinks into silence.
 #include "tools/assetgen/music/Arrangement.h"
 
+#include "show/Cues.h"
 #include "tools/assetgen/music/Composer.h"
 
 namespace music {
 namespace {
+
+using namespace cues;
+
+// Automation points in show milliseconds, the one unit of every time here.
+void At(Curve& curve, int64_t ms, float value) { curve.Add(Seconds(ms), value); }
 
 // Chords: bass root (E1..E2) and pad voicing around middle C.
 const Harmony kAm{33, {57, 60, 64, 69}};
@@ -61,46 +67,46 @@ const char* kAcidB = "0A 12 0 0S 3A . 0 1S 0 12A 10S 0 7 0A 13 12S";
 // Intro: one bar per camera cut, each downbeat a hit with the flash.
 void Intro(Composer& c) {
   Score& s = c.score();
-  const int64_t bars[] = {0, 1745, 3460, 5175, 6885, 8600, 10315};
+  const int64_t bars[] = {kShowStartMs, kCut1Ms, kCut2Ms, kCut3Ms, kCut4Ms, kCut5Ms, kCut6Ms};
   const Harmony* chords[] = {&kAm, &kF, &kC, &kG, &kAm, &kF};
   for (int i = 0; i < 6; ++i) {
     double b = c.Beat(bars[i]);
     c.Impact(bars[i], i == 0 ? 1.1f : 0.8f, chords[i]);
     c.Pads(c.Progression(b, {{chords[i], 4}}), 0.8f);
   }
-  double last = c.Beat(10315);
-  c.Impact(10315, 0.85f, &kDm);
+  double last = c.Beat(kCut6Ms);
+  c.Impact(kCut6Ms, 0.85f, &kDm);
   // The bar into the drop has a ninth beat, so the tempo need not slow.
   auto tail = c.Progression(last, {{&kDm, 4}, {&kE, 5}});
   c.Pads(tail, 0.9f);
 
-  double cut1 = c.Beat(1745);
+  double cut1 = c.Beat(kCut1Ms);
   auto arpSpans = c.Progression(cut1, {{&kF, 4}, {&kC, 4}, {&kG, 4}, {&kAm, 4}, {&kF, 4}, {&kDm, 4}, {&kE, 5}});
   c.Arp(arpSpans, kArpUp, 0, 0.6f);
   s.arpCutoff = Curve();
-  s.arpCutoff.Add(1.7, 500.0f);
-  s.arpCutoff.Add(14.1, 3200.0f);
+  At(s.arpCutoff, 1700, 500.0f);
+  At(s.arpCutoff, kDropMs - 70, 3200.0f);
   s.padCutoff = Curve();
-  s.padCutoff.Add(0.0, 600.0f);
-  s.padCutoff.Add(14.1, 2400.0f);
+  At(s.padCutoff, kShowStartMs, 600.0f);
+  At(s.padCutoff, kDropMs - 70, 2400.0f);
 
   // Hats and a held bass come in for the second half.
-  double half = c.Beat(6885);
+  double half = c.Beat(kCut4Ms);
   c.Drums(s.closedHat, half, last + 9, "..x...x...x...x.", 0.6f);
   c.Drums(s.closedHat, last, last + 9, "o...o...o...o...", 0.5f);
   c.Bass(c.Progression(half, {{&kAm, 4}, {&kF, 4}, {&kDm, 4}, {&kE, 5}}), "R---------------", 0, 0.7f);
-  c.RiseInto(13170, 14170, 1.0f);
+  c.RiseInto(RiserStartMs(kDropMs), kDropMs, 1.0f);
 }
 
 // Section 2: the drop, then the three swarm modes, each a change with a crash.
 void Drop(Composer& c) {
   Score& s = c.score();
-  double d = c.Beat(14170);
-  double m1 = c.Beat(27885), m2 = c.Beat(31440), m3 = c.Beat(34785), end = c.Beat(41000);
-  c.Impact(14170, 1.3f, &kAm);
-  c.Impact(27885, 1.25f, &kAm);
-  c.Impact(31440, 1.25f, &kDm);
-  c.Impact(34785, 1.3f, &kAm);
+  double d = c.Beat(kDropMs);
+  double m1 = c.Beat(kSwarmMode1Ms), m2 = c.Beat(kSwarmMode2Ms), m3 = c.Beat(kSwarmMode3Ms), end = c.Beat(kHeavyMs);
+  c.Impact(kDropMs, 1.3f, &kAm);
+  c.Impact(kSwarmMode1Ms, 1.25f, &kAm);
+  c.Impact(kSwarmMode2Ms, 1.25f, &kDm);
+  c.Impact(kSwarmMode3Ms, 1.3f, &kAm);
 
   auto groove = c.Progression(d, {{&kAm, 4}, {&kF, 4}, {&kC, 4}, {&kG, 4}, {&kAm, 4}, {&kF, 4}, {&kC, 4}, {&kG, 4}});
   auto mode1 = c.Progression(m1, {{&kAm, 4}, {&kF, 4}});
@@ -124,14 +130,14 @@ void Drop(Composer& c) {
   c.Arp(mode1, kArpRolling, 0, 0.5f);
   c.Arp(mode2, kArpRolling, 0, 0.55f);
   c.Arp(mode3, kArpRolling, 1, 0.5f);
-  s.arpCutoff.Add(14.2, 2200.0f);
-  s.arpCutoff.Add(40.0, 4200.0f);
-  s.padCutoff.Add(14.2, 2000.0f);
-  s.padCutoff.Add(40.9, 2600.0f);
+  At(s.arpCutoff, kDropMs + 30, 2200.0f);
+  At(s.arpCutoff, RiserStartMs(kHeavyMs), 4200.0f);
+  At(s.padCutoff, kDropMs + 30, 2000.0f);
+  At(s.padCutoff, kHeavyMs - 100, 2600.0f);
   s.bassCutoff = Curve();
-  s.bassCutoff.Add(13.0, 350.0f);
-  s.bassCutoff.Add(27.8, 700.0f);
-  s.bassCutoff.Add(41.0, 900.0f);
+  At(s.bassCutoff, 13000, 350.0f);
+  At(s.bassCutoff, kSwarmMode1Ms - 85, 700.0f);
+  At(s.bassCutoff, kHeavyMs, 900.0f);
 
   // Phrase ends: a snare fill into bar 5 and into the first mode change.
   c.Roll(s.snare, d + 15, d + 16, 4, 0.3f, 0.55f);
@@ -141,14 +147,14 @@ void Drop(Composer& c) {
   c.Lead(m2, kPhraseDmE, 8, 0.85f);
   c.Lead(m3, kPhraseAmF, 8, 0.95f);
   c.Lead(m3 + 8, kPhraseCG, 6, 0.95f);
-  c.RiseInto(40000, 41000, 0.8f);
+  c.RiseInto(RiserStartMs(kHeavyMs), kHeavyMs, 0.8f);
 }
 
 // Section 3: heavy half-time, a big hit on every white flash.
 void Heavy(Composer& c) {
   Score& s = c.score();
-  double h = c.Beat(41000), end = c.Beat(55000);
-  const int64_t hits[] = {41000, 44900, 48900, 52900};
+  double h = c.Beat(kHeavyMs), end = c.Beat(kBreakMs);
+  const int64_t hits[] = {kHeavyMs, kHeavyHit1Ms, kHeavyHit2Ms, kHeavyHit3Ms};
   // Its own progression: the flat second, borrowed from the Phrygian, and
   // the dominant that pulls into the break.
   const Harmony* stabs[] = {&kAm, &kBb, &kDm, &kE};
@@ -164,26 +170,26 @@ void Heavy(Composer& c) {
   c.Drums(s.openHat, h, end - 2, "..............x.", 0.6f);
   c.Arp(chords, kArpHigh, 1, 0.32f, 2);
   s.bassDrive = Curve(1.0f);
-  s.bassDrive.Add(40.9, 1.0f);
-  s.bassDrive.Add(41.0, 3.2f);
-  s.bassDrive.Add(54.9, 3.2f);
-  s.bassDrive.Add(55.0, 1.0f);
-  s.bassCutoff.Add(41.0, 1100.0f);
-  s.bassCutoff.Add(54.9, 1500.0f);
-  s.bassCutoff.Add(55.0, 600.0f);
-  s.padCutoff.Add(41.0, 1300.0f);
-  s.padCutoff.Add(54.9, 1800.0f);
-  c.RiseInto(54000, 55000, 0.8f);
+  At(s.bassDrive, kHeavyMs - 100, 1.0f);
+  At(s.bassDrive, kHeavyMs, 3.2f);
+  At(s.bassDrive, kBreakMs - 100, 3.2f);
+  At(s.bassDrive, kBreakMs, 1.0f);
+  At(s.bassCutoff, kHeavyMs, 1100.0f);
+  At(s.bassCutoff, kBreakMs - 100, 1500.0f);
+  At(s.bassCutoff, kBreakMs, 600.0f);
+  At(s.padCutoff, kHeavyMs, 1300.0f);
+  At(s.padCutoff, kBreakMs - 100, 1800.0f);
+  c.RiseInto(RiserStartMs(kBreakMs), kBreakMs, 0.8f);
 }
 
-// Section 4: the break with arpeggios, the acid line at 61500, the drop at 68500.
+// Section 4: the break with arpeggios, the acid line with the second tracer, the acid drop.
 void AcidPart(Composer& c) {
   Score& s = c.score();
-  double b = c.Beat(55000), a = c.Beat(61500), d = c.Beat(68500), end = c.Beat(82000);
-  c.Impact(55000, 1.35f, &kAm);
+  double b = c.Beat(kBreakMs), a = c.Beat(kSecondTracerMs), d = c.Beat(kAcidDropMs), end = c.Beat(kDriveMs);
+  c.Impact(kBreakMs, 1.35f, &kAm);
   // The hit rings alone for a beat; the arpeggios enter with the first
-  // tracer at 55500, on a chord and a soft crash.
-  double entry = c.Beat(55500);
+  // tracer, on a chord and a soft crash.
+  double entry = c.Beat(kFirstTracerMs);
   c.Stab(entry, kAm, 0.9f);
   c.Strike(s.crash, entry, 0.45f);
   c.Pads(c.Progression(b, {{&kAm, 5}, {&kF, 4}, {&kC, 2}, {&kG, 3}}), 0.9f);
@@ -191,22 +197,22 @@ void AcidPart(Composer& c) {
   c.Arp(brk, kArpUp, 0, 0.6f);
   c.Arp(brk, kArpHigh, 1, 0.35f, 2);
   c.Drums(s.closedHat, entry + 8, a, "..o...o...o...o.", 0.5f);
-  s.arpCutoff.Add(55.0, 900.0f);
-  s.arpCutoff.Add(61.4, 3600.0f);
-  s.padCutoff.Add(55.0, 1500.0f);
-  s.padCutoff.Add(68.4, 2400.0f);
+  At(s.arpCutoff, kBreakMs, 900.0f);
+  At(s.arpCutoff, kSecondTracerMs - 100, 3600.0f);
+  At(s.padCutoff, kBreakMs, 1500.0f);
+  At(s.padCutoff, kAcidDropMs - 100, 2400.0f);
 
   // The acid line enters on the flash, first alone with hats, then with a kick.
-  c.Impact(61500, 0.8f, &kAm);
+  c.Impact(kSecondTracerMs, 0.8f, &kAm);
   auto build = c.Progression(a, {{&kAm, 8}, {&kF, 8}});
   c.Pads(build, 0.7f);
   c.Acid(a, a + 16, 33, kAcidA);
   c.Drums(s.closedHat, a, a + 16, "o.x.o.x.o.x.o.xo", 0.7f);
   c.Drums(s.kick, a + 8, a + 14, "x...x...x...x...", 0.8f);
   c.Drums(s.clap, a + 8, a + 14, "....x.......x...", 0.8f);
-  c.RiseInto(67500, 68500, 0.7f);
+  c.RiseInto(RiserStartMs(kAcidDropMs), kAcidDropMs, 0.7f);
 
-  c.Impact(68500, 1.2f, &kAm);
+  c.Impact(kAcidDropMs, 1.2f, &kAm);
   // Its own progression: the Dorian major IV lifts the acid's A minor.
   auto drop = c.Progression(d, {{&kAm, 4}, {&kC, 4}, {&kD, 4}, {&kF, 4}, {&kAm, 4}, {&kC, 4}, {&kD, 4}, {&kE, 2}});
   c.Pads(drop, 0.75f);
@@ -222,24 +228,24 @@ void AcidPart(Composer& c) {
   c.Lead(d + 8, kPhraseDF, 8, 0.7f);
   c.Lead(d + 24, kPhraseDF, 6, 0.75f);
   s.acidCutoff = Curve();
-  s.acidCutoff.Add(61.5, 260.0f);
-  s.acidCutoff.Add(68.4, 1400.0f);
-  s.acidCutoff.Add(68.5, 700.0f);
-  s.acidCutoff.Add(75.0, 1800.0f);
-  s.acidCutoff.Add(78.0, 900.0f);
-  s.acidCutoff.Add(82.0, 2400.0f);
+  At(s.acidCutoff, kSecondTracerMs, 260.0f);
+  At(s.acidCutoff, kAcidDropMs - 100, 1400.0f);
+  At(s.acidCutoff, kAcidDropMs, 700.0f);
+  At(s.acidCutoff, 75000, 1800.0f);
+  At(s.acidCutoff, 78000, 900.0f);
+  At(s.acidCutoff, kDriveMs, 2400.0f);
   s.acidResonance = Curve();
-  s.acidResonance.Add(61.5, 0.72f);
-  s.acidResonance.Add(82.0, 0.86f);
-  c.RiseInto(81000, 82000, 0.85f);
+  At(s.acidResonance, kSecondTracerMs, 0.72f);
+  At(s.acidResonance, kDriveMs, 0.86f);
+  c.RiseInto(RiserStartMs(kDriveMs), kDriveMs, 0.85f);
 }
 
-// Section 5: the driving groove, then the switch at 96000 and the build.
+// Section 5: the driving groove, then the switch and the build.
 void Drive(Composer& c) {
   Score& s = c.score();
-  double g = c.Beat(82000), sw = c.Beat(96000), end = c.Beat(109800);
-  c.Impact(82000, 1.4f, &kAm);
-  c.Impact(96000, 1.4f, &kDm);
+  double g = c.Beat(kDriveMs), sw = c.Beat(kSwitchMs), end = c.Beat(kFinaleMs);
+  c.Impact(kDriveMs, 1.4f, &kAm);
+  c.Impact(kSwitchMs, 1.4f, &kDm);
   auto groove = c.Progression(g, {{&kAm, 8}, {&kF, 8}, {&kC, 8}, {&kG, 8}});
   c.Pads(groove, 0.7f);
   c.Bass(groove, "roroRoror.orRoro");
@@ -252,9 +258,9 @@ void Drive(Composer& c) {
   c.Roll(s.snare, g + 15, g + 16, 4, 0.3f, 0.6f);
   c.Strike(s.crash, g + 16, 0.65f);
   c.Roll(s.snare, sw - 1, sw, 8, 0.3f, 0.55f);
-  s.bassCutoff.Add(82.0, 800.0f);
-  s.bassCutoff.Add(95.9, 1300.0f);
-  s.bassCutoff.Add(96.0, 500.0f);
+  At(s.bassCutoff, kDriveMs, 800.0f);
+  At(s.bassCutoff, kSwitchMs - 100, 1300.0f);
+  At(s.bassCutoff, kSwitchMs, 500.0f);
 
   // The switch: four bars without a kick, the acid back through a slowly
   // opening filter, then the drums build into the finale.
@@ -267,28 +273,28 @@ void Drive(Composer& c) {
   c.Drums(s.kick, sw + 16, end - 2, "x...x...x...x...", 0.9f);
   c.Drums(s.clap, sw + 16, end - 4, "....x.......x...", 0.8f);
   c.Bass(c.Progression(sw + 16, {{&kF, 8}, {&kE, 6}}), ".rro.rrr.rro.rrr", 0, 0.9f);
-  s.acidCutoff.Add(96.0, 250.0f);
-  s.acidCutoff.Add(109.7, 2600.0f);
-  s.acidCutoff.Add(109.8, 400.0f);
-  s.acidResonance.Add(96.0, 0.8f);
-  s.acidResonance.Add(109.8, 0.9f);
-  s.arpCutoff.Add(82.0, 3000.0f);
-  s.arpCutoff.Add(96.0, 1200.0f);
-  s.arpCutoff.Add(109.7, 3800.0f);
-  s.padCutoff.Add(96.0, 1200.0f);
-  s.padCutoff.Add(109.7, 2800.0f);
-  c.RiseInto(108800, 109800, 1.1f);
+  At(s.acidCutoff, kSwitchMs, 250.0f);
+  At(s.acidCutoff, kFinaleMs - 100, 2600.0f);
+  At(s.acidCutoff, kFinaleMs, 400.0f);
+  At(s.acidResonance, kSwitchMs, 0.8f);
+  At(s.acidResonance, kFinaleMs, 0.9f);
+  At(s.arpCutoff, kDriveMs, 3000.0f);
+  At(s.arpCutoff, kSwitchMs, 1200.0f);
+  At(s.arpCutoff, kFinaleMs - 100, 3800.0f);
+  At(s.padCutoff, kSwitchMs, 1200.0f);
+  At(s.padCutoff, kFinaleMs - 100, 2800.0f);
+  c.RiseInto(RiserStartMs(kFinaleMs), kFinaleMs, 1.1f);
 }
 
 // Section 6: the finale, a big hit on every flash, then the long decay.
 void Finale(Composer& c) {
   Score& s = c.score();
-  double f = c.Beat(109800), last = c.Beat(129700);
-  c.Impact(109800, 1.3f, &kG2);
-  const int64_t hits[] = {113700, 117700, 121700, 125700};
+  double f = c.Beat(kFinaleMs), last = c.Beat(kFinaleHit5Ms);
+  c.Impact(kFinaleMs, 1.3f, &kG2);
+  const int64_t hits[] = {kFinaleHit1Ms, kFinaleHit2Ms, kFinaleHit3Ms, kFinaleHit4Ms};
   const Harmony* stabs[] = {&kBm, &kDLift, &kBm, &kEm};
   for (int i = 0; i < 4; ++i) c.Impact(hits[i], 1.4f, stabs[i]);
-  c.Impact(129700, 1.35f, &kBm);
+  c.Impact(kFinaleHit5Ms, 1.35f, &kBm);
 
   // The lift: the whole finale a tone up, in B minor.
   auto chords = c.Progression(f, {{&kG2, 4}, {&kA, 4}, {&kBm, 4}, {&kG2, 4}, {&kDLift, 4}, {&kA, 4},
@@ -302,13 +308,13 @@ void Finale(Composer& c) {
   c.Drums(s.ride, f + 8, last, "x.x.x.x.x.x.x.x.", 0.4f);
   c.Arp(chords, kArpRolling, 1, 0.45f);
   c.Lead(f, kPhraseLift, 8, 1.0f);
-  c.Roll(s.snare, c.Beat(113700) - 1, c.Beat(113700), 4, 0.3f, 0.6f);
-  c.Roll(s.snare, c.Beat(121700) - 1, c.Beat(121700), 4, 0.3f, 0.6f);
+  c.Roll(s.snare, c.Beat(kFinaleHit1Ms) - 1, c.Beat(kFinaleHit1Ms), 4, 0.3f, 0.6f);
+  c.Roll(s.snare, c.Beat(kFinaleHit3Ms) - 1, c.Beat(kFinaleHit3Ms), 4, 0.3f, 0.6f);
   c.Roll(s.snare, last - 1, last, 8, 0.3f, 0.9f);
-  c.Lead(c.Beat(113700), kPhraseCrest, 8, 1.0f);
-  c.Lead(c.Beat(117700), kPhraseHome, 8, 1.0f);
-  c.Lead(c.Beat(121700), kPhraseCrest, 8, 1.05f);
-  c.Lead(c.Beat(125700), kPhraseLast, 8, 1.05f);
+  c.Lead(c.Beat(kFinaleHit1Ms), kPhraseCrest, 8, 1.0f);
+  c.Lead(c.Beat(kFinaleHit2Ms), kPhraseHome, 8, 1.0f);
+  c.Lead(c.Beat(kFinaleHit3Ms), kPhraseCrest, 8, 1.05f);
+  c.Lead(c.Beat(kFinaleHit4Ms), kPhraseLast, 8, 1.05f);
   c.Lead(last, kPhraseEnd, 6, 0.9f);
 
   // The outro: the last chord held and left to ring out.
@@ -316,15 +322,15 @@ void Finale(Composer& c) {
   Note lastBass{c.Time(last), 1.5, kBm.root, 1.0f};
   lastBass.release = 2.5;
   s.bass.push_back(lastBass);
-  s.arpCutoff.Add(109.8, 3800.0f);
-  s.arpCutoff.Add(129.7, 4200.0f);
-  s.arpCutoff.Add(131.0, 1200.0f);
-  s.padCutoff.Add(109.8, 2600.0f);
-  s.padCutoff.Add(129.7, 3000.0f);
-  s.padCutoff.Add(135.0, 700.0f);
-  s.bassCutoff.Add(109.8, 800.0f);
-  s.bassCutoff.Add(129.7, 1000.0f);
-  s.bassCutoff.Add(132.0, 300.0f);
+  At(s.arpCutoff, kFinaleMs, 3800.0f);
+  At(s.arpCutoff, kFinaleHit5Ms, 4200.0f);
+  At(s.arpCutoff, 131000, 1200.0f);
+  At(s.padCutoff, kFinaleMs, 2600.0f);
+  At(s.padCutoff, kFinaleHit5Ms, 3000.0f);
+  At(s.padCutoff, kSectionsEndMs, 700.0f);
+  At(s.bassCutoff, kFinaleMs, 800.0f);
+  At(s.bassCutoff, kFinaleHit5Ms, 1000.0f);
+  At(s.bassCutoff, 132000, 300.0f);
 }
 
 // How far the quiet sections are turned down before mastering, so that
@@ -341,15 +347,19 @@ TempoMap ShowTempoMap() {
   // between about 130 and 146 BPM through the swarm modes, whose spans allow
   // no steadier fit, and steps only where a riser and its stop hide it: into
   // the half-time part, into the break and into the finale. The break's
-  // opening hit rings alone for one beat, to the first tracer at 55500,
+  // opening hit rings alone for one beat, to the first tracer,
   // where the break's own tempo starts.
   const bool jump = true;
-  return TempoMap({{0, 4},           {1745, 4},   {3460, 4},         {5175, 4},   {6885, 4},   {8600, 4},
-                   {10315, 9},       {14170, 32}, {27885, 8},        {31440, 8},  {34785, 14}, {41000, 8, jump},
-                   {44900, 8},       {48900, 8},  {52900, 4},        {55000, 1, jump},  {55500, 13, jump},
-                   {61500, 16},      {68500, 30},
-                   {82000, 32},      {96000, 32}, {109800, 8, jump}, {113700, 8}, {117700, 8}, {121700, 8},
-                   {125700, 8},      {129700, 16}},
+  return TempoMap({{kShowStartMs, 4},    {kCut1Ms, 4},         {kCut2Ms, 4},
+                   {kCut3Ms, 4},         {kCut4Ms, 4},         {kCut5Ms, 4},
+                   {kCut6Ms, 9},         {kDropMs, 32},        {kSwarmMode1Ms, 8},
+                   {kSwarmMode2Ms, 8},   {kSwarmMode3Ms, 14},  {kHeavyMs, 8, jump},
+                   {kHeavyHit1Ms, 8},    {kHeavyHit2Ms, 8},    {kHeavyHit3Ms, 4},
+                   {kBreakMs, 1, jump},  {kFirstTracerMs, 13, jump},
+                   {kSecondTracerMs, 16}, {kAcidDropMs, 30},
+                   {kDriveMs, 32},       {kSwitchMs, 32},      {kFinaleMs, 8, jump},
+                   {kFinaleHit1Ms, 8},   {kFinaleHit2Ms, 8},   {kFinaleHit3Ms, 8},
+                   {kFinaleHit4Ms, 8},   {kFinaleHit5Ms, 16}},
                   120.0);
 }
 
@@ -368,21 +378,30 @@ Score ComposeShow(const TempoMap& map) {
   // break, breakdown, outro), a breath under the grooves.
   Curve& wind = score.windLevel;
   wind = Curve();
-  const std::pair<double, float> levels[] = {
-      {0.0, 0.25f},  {4.0, 0.7f},  {13.0, 0.8f},  {14.2, 0.15f}, {40.0, 0.3f},  {41.0, 0.35f},
-      {54.9, 0.3f},  {55.0, 0.8f}, {61.4, 0.8f},  {61.5, 0.3f},  {68.5, 0.12f}, {82.0, 0.1f},
-      {96.0, 0.7f},  {104.0, 0.5f}, {109.8, 0.15f}, {129.7, 0.4f}, {131.0, 0.8f}, {135.5, 0.0f}};
-  for (const auto& [t, v] : levels) wind.Add(t, v);
+  const std::pair<int64_t, float> levels[] = {
+      {kShowStartMs, 0.25f},           {4000, 0.7f},
+      {13000, 0.8f},                   {kDropMs + 30, 0.15f},
+      {RiserStartMs(kHeavyMs), 0.3f},  {kHeavyMs, 0.35f},
+      {kBreakMs - 100, 0.3f},          {kBreakMs, 0.8f},
+      {kSecondTracerMs - 100, 0.8f},   {kSecondTracerMs, 0.3f},
+      {kAcidDropMs, 0.12f},            {kDriveMs, 0.1f},
+      {kSwitchMs, 0.7f},               {104000, 0.5f},
+      {kFinaleMs, 0.15f},              {kFinaleHit5Ms, 0.4f},
+      {131000, 0.8f},                  {135500, 0.0f}};
+  for (const auto& [ms, v] : levels) At(wind, ms, v);
   // The intro, the break and the breakdown sit under the drops. Each drops
   // its level only after the hit that opens it has rung, and the breakdown
   // climbs back while its drums build.
   Curve& level = score.sectionDb;
   level = Curve();
-  const std::pair<double, float> sections[] = {
-      {0.0, kIntroDb},    {13.0, kIntroDb},   {14.17, 0.0f},        {55.15, 0.0f},        {55.7, kBreakDb},
-      {68.4, kBreakDb},   {68.5, 0.0f},       {96.15, 0.0f},        {96.7, kBreakdownDb}, {103.0, kBreakdownDb},
-      {109.7, -1.0f},     {109.8, 0.0f}};
-  for (const auto& [t, v] : sections) level.Add(t, v);
+  const std::pair<int64_t, float> sections[] = {
+      {kShowStartMs, kIntroDb},        {13000, kIntroDb},
+      {kDropMs, 0.0f},                 {kBreakMs + 150, 0.0f},
+      {kBreakMs + 700, kBreakDb},      {kAcidDropMs - 100, kBreakDb},
+      {kAcidDropMs, 0.0f},             {kSwitchMs + 150, 0.0f},
+      {kSwitchMs + 700, kBreakdownDb}, {103000, kBreakdownDb},
+      {kFinaleMs - 100, -1.0f},        {kFinaleMs, 0.0f}};
+  for (const auto& [ms, v] : sections) At(level, ms, v);
   return score;
 }
 

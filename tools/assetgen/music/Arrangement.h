@@ -2,6 +2,9 @@
 // times and the score of every section.
 #pragma once
 
+#include <cstdint>
+
+#include "show/Cues.h"
 #include "tools/assetgen/music/Score.h"
 #include "tools/assetgen/music/TempoMap.h"
 
@@ -9,9 +12,12 @@ namespace music {
 
 // Length of the rendered track (the show ends at 136 s; the file runs on in
 // silence a little longer so no player cuts the last frame).
-constexpr double kTrackSeconds = 137.0;
+constexpr int64_t kTrackMs = 137000;
 // Everything after this is digital silence.
-constexpr double kSilenceFromSeconds = 135.6;
+constexpr int64_t kSilenceFromMs = 135600;
+// The same two in seconds, the synthesizer's unit.
+constexpr double kTrackSeconds = cues::Seconds(kTrackMs);
+constexpr double kSilenceFromSeconds = cues::Seconds(kSilenceFromMs);
 
 TempoMap ShowTempoMap();
 Score ComposeShow(const TempoMap& map);

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "show/Cues.h"
 #include "tools/assetgen/music/Arrangement.h"
 #include "tools/assetgen/music/Drums.h"
 #include "tools/assetgen/music/Effects.h"
@@ -73,7 +74,8 @@ StereoBuffer Master(const StereoBuffer& mix, float gainDb, float ceilingDb) {
   Compress(out, -7.0f, 1.6f, 0.008, 0.16, kDetectorHighPassHz);
   ClipPeaks(out, DbToGain(ceilingDb - 4.0f), DbToGain(ceilingDb + 1.0f));
   Limit(out, DbToGain(ceilingDb), 0.0015, 0.025);
-  const double fadeStart = 130.0;
+  // The mix fades out under the picture's fade to white.
+  const double fadeStart = cues::Seconds(cues::kWhiteFadeMs);
   for (size_t n = FrameAt(fadeStart); n < out.Frames(); ++n) {
     double t = static_cast<double>(n) / kSampleRate;
     double x = std::min(1.0, (t - fadeStart) / (kSilenceFromSeconds - fadeStart));

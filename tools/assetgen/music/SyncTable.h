@@ -1,4 +1,4 @@
-// The show's sync points as the soundtrack knows them: the times that carry
+// The show's sync points as the soundtrack knows them: the cues that carry
 // a music event (every one an anchor of the tempo map) and the ramps that a
 // riser fills.
 #pragma once
@@ -7,18 +7,27 @@
 #include <utility>
 #include <vector>
 
+#include "show/Cues.h"
+
 namespace music {
 
 inline const std::vector<int64_t>& SyncTimesMs() {
+  using namespace cues;
   static const std::vector<int64_t> times = {
-      0,     1745,  3460,  5175,  6885,  8600,  10315, 14170,  27885,  31440,  34785,  41000,  44900,
-      48900, 52900, 55000, 55500, 61500, 68500, 82000, 96000, 109800, 113700, 117700, 121700, 125700, 129700};
+      kShowStartMs,  kCut1Ms,       kCut2Ms,       kCut3Ms,       kCut4Ms,         kCut5Ms,
+      kCut6Ms,       kDropMs,       kSwarmMode1Ms, kSwarmMode2Ms, kSwarmMode3Ms,   kHeavyMs,
+      kHeavyHit1Ms,  kHeavyHit2Ms,  kHeavyHit3Ms,  kBreakMs,      kFirstTracerMs,  kSecondTracerMs,
+      kAcidDropMs,   kDriveMs,      kSwitchMs,     kFinaleMs,     kFinaleHit1Ms,   kFinaleHit2Ms,
+      kFinaleHit3Ms, kFinaleHit4Ms, kFinaleHit5Ms};
   return times;
 }
 
 inline const std::vector<std::pair<int64_t, int64_t>>& RampsMs() {
+  using namespace cues;
   static const std::vector<std::pair<int64_t, int64_t>> ramps = {
-      {13170, 14170}, {40000, 41000}, {54000, 55000}, {81000, 82000}, {108800, 109800}};
+      {RiserStartMs(kDropMs), kDropMs},     {RiserStartMs(kHeavyMs), kHeavyMs},
+      {RiserStartMs(kBreakMs), kBreakMs},   {RiserStartMs(kDriveMs), kDriveMs},
+      {RiserStartMs(kFinaleMs), kFinaleMs}};
   return ramps;
 }
 

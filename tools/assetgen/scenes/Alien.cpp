@@ -3,13 +3,14 @@
 // it, and tentacles waving by vertex animation. No background geometry: the
 // tracer shows behind it.
 //
-// The scene's clock starts with the section at 55000 ms but the scene is
-// first drawn at 68500 ms, 13.5 s in. The loop is 20 s: camera 0 has the
+// The scene's clock starts with the section at the break but the scene is
+// first drawn at the acid drop, 13.5 s in. The loop is 20 s: camera 0 has the
 // first shot (13.5 s to 20 s of the clock), then the loop moves to camera 1,
 // which plays from 0 to the section's end 7 s later.
 #include <algorithm>
 #include <cmath>
 
+#include "show/Cues.h"
 #include "tools/assetgen/pictures/TextureNames.h"
 #include "tools/assetgen/scenes/Authoring.h"
 #include "tools/assetgen/scenes/Scenes.h"
@@ -21,6 +22,11 @@ namespace {
 namespace tex = assetgen::textures;
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kLastFrame = 500;    // 20000 ms
+// The scene clock at the scene's first frame on screen; the first shot
+// starts half a second before it, so it is already moving.
+constexpr double kFirstShownMs = static_cast<double>(cues::kAcidDropMs - cues::kBreakMs);
+constexpr double kFirstShotMs = kFirstShownMs - 500.0;
+static_assert(kFirstShotMs > 0.0 && kFirstShotMs < kLastFrame * 40.0);
 constexpr int kTentacles = 9;
 constexpr int kRows = 44;
 constexpr int kSides = 10;
@@ -226,7 +232,7 @@ c4e::SceneDocument BuildAlien() {
 
   // Camera 0: the first shot, 13.5 s to 20 s, circling at the body's level.
   b.AddCamera("circling", middle, {}, SampledTrack(kLastFrame, 5, [](double f) {
-                const double s = std::clamp((f * 40.0 - 13000.0) / 7000.0, 0.0, 1.0);
+                const double s = std::clamp((f * 40.0 - kFirstShotMs) / (kLastFrame * 40.0 - kFirstShotMs), 0.0, 1.0);
                 const double a = -0.6 + 1.1 * s;
                 return At({17.0 * std::sin(a), 2.0 - 3.0 * s, -17.0 * std::cos(a)}, {0, 0, 0.08});
               }));

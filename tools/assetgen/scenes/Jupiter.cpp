@@ -4,6 +4,7 @@
 // each drifts on its own track while its shot is on screen.
 #include <cmath>
 
+#include "show/Cues.h"
 #include "tools/assetgen/pictures/JupiterSystem.h"
 #include "tools/assetgen/pictures/TextureNames.h"
 #include "tools/assetgen/scenes/Authoring.h"
@@ -16,9 +17,12 @@ namespace {
 namespace tex = assetgen::textures;
 namespace layout = assetgen::pictures::jupiter;
 
-// The scene runs past the section's 14170 ms, so the clock never wraps while
-// it is on screen; the section picks the camera by time.
-constexpr int kLastFrame = 360;
+using namespace cues;
+
+// The scene runs a few frames (of 40 ms) past the section's end at the drop,
+// beyond the last shot's keys, so the clock never wraps while it is on
+// screen; the section picks the camera by time.
+constexpr int kLastFrame = static_cast<int>(kDropMs / 40) + 6;
 // Planet, ring and moons lie in a system tilted about the view axis.
 const Pose kSystem = At({0, 0, 0}, {0, 0, layout::kSystemRoll});
 // The sun is a distant light: it shines along the line from here to the planet.
@@ -112,16 +116,16 @@ c4e::SceneDocument BuildJupiter() {
   const Moon& ganymede = kMoons[2];
   const Moon& io = kMoons[0];
   // 0: wide, the whole system drifting into frame.
-  b.AddCamera("wide", planet, {}, ShotTrack(0, 1745, [](double s) {
+  b.AddCamera("wide", planet, {}, ShotTrack(kShowStartMs, kCut1Ms, [](double s) {
                 return At(Lerp({-17, 10, -60}, {-7, 6.5, -53}, s), {0, 0, 0.1});
               }));
   // 1: grazing the ring plane, the horizon of the ring level with the picture.
-  b.AddCamera("ring plane", planet, {}, ShotTrack(1745, 3460, [](double s) {
+  b.AddCamera("ring plane", planet, {}, ShotTrack(kCut1Ms, kCut2Ms, [](double s) {
                 return At(TransformPoint(kSystem, Lerp({-38, 1.1, -30}, {-30, 0.7, -37}, s)), {0, 0, 0.35});
               }));
   // 2: close by Ganymede, the planet behind it.
-  b.AddCamera("moon", trackers[2], {}, ShotTrack(3460, 5175, [&ganymede](double s) {
-                const double f = (3460 + s * 1715) / 40.0;
+  b.AddCamera("moon", trackers[2], {}, ShotTrack(kCut2Ms, kCut3Ms, [&ganymede](double s) {
+                const double f = ShotFrame(kCut2Ms, kCut3Ms, s);
                 const Vec3 moon = MoonWorld(ganymede, f);
                 const Vec3 out = Normalize(moon);
                 const Vec3 side = Normalize(Cross({0, 1, 0}, out));
@@ -130,19 +134,19 @@ c4e::SceneDocument BuildJupiter() {
                 return At(moon + away * 9.0 + side * (2.0 - 1.5 * s) + Vec3{0, 1.0 + 0.6 * s, 0}, {0, 0, 0});
               }));
   // 3: rolled, swinging under the planet on its sunlit side.
-  b.AddCamera("rolled", planet, {}, ShotTrack(5175, 6885, [](double s) {
+  b.AddCamera("rolled", planet, {}, ShotTrack(kCut3Ms, kCut4Ms, [](double s) {
                 return At(Lerp({-44, -12, -36}, {-36, -7, -46}, s), {0, 0, -0.25 - 0.3 * s});
               }));
   // 4: from high above, the ring's full ellipse.
-  b.AddCamera("high", planet, {}, ShotTrack(6885, 8600, [](double s) {
+  b.AddCamera("high", planet, {}, ShotTrack(kCut4Ms, kCut5Ms, [](double s) {
                 return At(Lerp({14, 56, -34}, {-6, 54, -40}, s), {0, 0, 0});
               }));
   // 5: skimming the cloud tops towards Io: the line of sight grazes the
   // planet's sunlit limb above the ring plane, so the limb curves across the
   // lower part of the picture and Io, lit, stands above it just outside the
   // ring, growing as the camera sinks towards the clouds.
-  b.AddCamera("cloud tops", trackers[0], {}, ShotTrack(8600, 10315, [&io](double s) {
-                const double f = (8600 + s * 1715) / 40.0;
+  b.AddCamera("cloud tops", trackers[0], {}, ShotTrack(kCut5Ms, kCut6Ms, [&io](double s) {
+                const double f = ShotFrame(kCut5Ms, kCut6Ms, s);
                 const Vec3 moon = MoonWorld(io, f);
                 const Vec3 out = Normalize(moon);
                 const Vec3 up = TransformPoint(At({}, kSystem.rotation), {0, 1, 0});
@@ -155,7 +159,7 @@ c4e::SceneDocument BuildJupiter() {
                 return At(graze - sight * (5.0 - 2.0 * s), {0, 0, -0.2});
               }));
   // 6: the long last shot pulls back as the flash builds.
-  b.AddCamera("pull back", planet, {}, ShotTrack(10315, 14170, [](double s) {
+  b.AddCamera("pull back", planet, {}, ShotTrack(kCut6Ms, kDropMs, [](double s) {
                 const double e = s * s * (3.0 - 2.0 * s);
                 return At(Lerp({14, 5, -36}, {34, 17, -96}, e), {0, 0, -0.12 * e});
               }));

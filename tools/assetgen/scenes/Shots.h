@@ -3,6 +3,7 @@
 // frame 0, so the hold before the shot is a key at 0.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "tools/assetgen/scenes/Authoring.h"
@@ -16,5 +17,10 @@ inline Vec3 Lerp(Vec3 a, Vec3 b, double s) { return a + (b - a) * s; }
 // No key goes past `capFrame` (the scene's last frame: keys there set the loop).
 c4e::Track ShotTrack(int startMs, int endMs, const std::function<Pose(double s)>& motion,
                      int capFrame = 1 << 30);
+
+// The scene frame (40 ms each) at s of the shot from startMs to endMs.
+inline double ShotFrame(std::int64_t startMs, std::int64_t endMs, double s) {
+  return (static_cast<double>(startMs) + s * static_cast<double>(endMs - startMs)) / 40.0;
+}
 
 }  // namespace assetgen::scenes
