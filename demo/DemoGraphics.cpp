@@ -233,11 +233,11 @@ void DemoGraphics::ShowLoadingFrame(float progress) {
   RestoreScreenTarget();
   context->ClearRenderTargetView(graphicsDevice->backBufferView, kClearBlack);
   context->ClearDepthStencilView(graphicsDevice->depthStencilView, D3D11_CLEAR_DEPTH, 1.0f, 0);
-  loadingSprite->Render(0);
+  loadingSprite->Render(ModeWord(PostMode::Plain));
   // Without the bar (no memory for it) the picture alone still shows.
   if (MakeLoadingBar(progress)) {
-    loadingTrack->Render(0);
-    if (progress > 0.0f) loadingFill->Render(0);
+    loadingTrack->Render(ModeWord(PostMode::Plain));
+    if (progress > 0.0f) loadingFill->Render(ModeWord(PostMode::Plain));
   } else if (!loadingBarMissing) {
     loadingBarMissing = true;
     std::fprintf(stderr, "loading bar: its sprite could not be created; the loading picture shows alone\n");
@@ -313,8 +313,10 @@ void DemoGraphics::BlurComposite() {
   onCpu = onCpu && cpuBlur != nullptr && (skipped || cpuBlur->Run(context, *glowTexture1));
   if (onCpu) {
     // The skipped quads' draws from the shared random sequence, in order.
-    for (int i = 0; i < kBlurRounds * 4; ++i)
-      shaders->postProcessShader->SkipDraw(glowDownSprite->MakeRecord(ModeWord(i % 4 < 2 ? PostMode::BlurHorizontal : PostMode::BlurVertical)));
+    for (int i = 0; i < kBlurRounds * 4; ++i) {
+      const PostMode blur = i % 4 < 2 ? PostMode::BlurHorizontal : PostMode::BlurVertical;
+      shaders->postProcessShader->SkipDraw(glowDownSprite->MakeRecord(ModeWord(blur)));
+    }
     glowDownSprite->texture = glowTexture2->shaderResourceView;
     glowDownSprite->textured = true;
   } else {

@@ -5,7 +5,8 @@
 # exactly once as `constexpr std::int64_t <name> = <number>;` stops the build.
 file(READ ${IN} text)
 string(REPLACE "," ";" moves "${MOVES}")
-set(moved "// Written by MoveCues.cmake: the cues moved in the scratch cue list.\n#pragma once\n\n#include <cstdint>\n\nnamespace moved {\n")
+set(moved "// Written by MoveCues.cmake: the cues moved in the scratch cue list.\n#pragma once\n\n")
+string(APPEND moved "#include <cstdint>\n\nnamespace moved {\n")
 foreach(move ${moves})
   string(REPLACE ":" ";" parts "${move}")
   list(GET parts 0 name)

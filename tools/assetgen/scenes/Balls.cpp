@@ -1,8 +1,8 @@
 // Section 6, over the bees: chrome, gold, glass and glowing plasma spheres
 // circling on parented orbits, two of them bouncing as they go, lit by the
 // glowing ones. The loop is 8 s and every loop is a new camera, so the cuts
-// fall at 117800 ms and at 125800 ms, when the bees give way to the
-// greetings. The first two shots look from the near side, with the bees
+// fall halfway from the finale's start to the greetings and when the bees
+// give way to the greetings. The first two shots look from the near side, with the bees
 // behind the balls; the third looks from the far side, turned so that the
 // balls keep to the left half while the greetings take the right, and sees
 // the red galaxy on a backdrop that rides with that camera like a distant sky
@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 
+#include "show/Cues.h"
 #include "tools/assetgen/pictures/GalaxyBackdrop.h"
 #include "tools/assetgen/pictures/TextureNames.h"
 #include "tools/assetgen/scenes/Authoring.h"
@@ -21,7 +22,8 @@ namespace {
 namespace tex = assetgen::textures;
 namespace backdrop = assetgen::pictures::backdrop;
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kLastFrame = 200;  // 8000 ms
+// Two loops from the section's start to the greetings: 200 frames, 8000 ms.
+constexpr int kLastFrame = static_cast<int>((cues::kGreetingsMs - cues::kFinaleMs) / (2 * 40));
 
 struct Orbit {
   Pose tilt;        // the orbit's plane
