@@ -4,6 +4,10 @@
 // breakdown, and the finale that sinks into silence.
 #include "tools/assetgen/music/Arrangement.h"
 
+#include <cstddef>
+#include <iterator>
+#include <vector>
+
 #include "show/Cues.h"
 #include "tools/assetgen/music/Composer.h"
 
@@ -339,28 +343,42 @@ constexpr float kIntroDb = -3.6f;
 constexpr float kBreakDb = -2.5f;
 constexpr float kBreakdownDb = -5.0f;
 
+// Each sync time a downbeat. The tempo ramps through the intro into the
+// drop (the bar before it gets a ninth beat, so it keeps 140 BPM), swings
+// between about 130 and 146 BPM through the swarm modes, whose spans allow
+// no steadier fit, and steps only where a riser and its stop hide it: into
+// the half-time part, into the break and into the finale. The break's
+// opening hit rings alone for one beat, to the first tracer, where the
+// break's own tempo starts.
+constexpr bool kJump = true;
+constexpr TempoAnchor kShowAnchors[] = {
+    {kShowStartMs, 4},     {kCut1Ms, 4},         {kCut2Ms, 4},
+    {kCut3Ms, 4},          {kCut4Ms, 4},         {kCut5Ms, 4},
+    {kCut6Ms, 9},          {kDropMs, 32},        {kSwarmMode1Ms, 8},
+    {kSwarmMode2Ms, 8},    {kSwarmMode3Ms, 14},  {kHeavyMs, 8, kJump},
+    {kHeavyHit1Ms, 8},     {kHeavyHit2Ms, 8},    {kHeavyHit3Ms, 4},
+    {kBreakMs, 1, kJump},  {kFirstTracerMs, 13, kJump},
+    {kSecondTracerMs, 16}, {kAcidDropMs, 30},
+    {kDriveMs, 32},        {kSwitchMs, 32},      {kFinaleMs, 8, kJump},
+    {kFinaleHit1Ms, 8},    {kFinaleHit2Ms, 8},   {kFinaleHit3Ms, 8},
+    {kFinaleHit4Ms, 8},    {kFinaleHit5Ms, 16}};
+constexpr double kTailBpm = 120.0;
+
+// Each stretch's beats, spread evenly between its cues, keep a dance tempo:
+// a cue moved by a beat or more needs a new beat count, and says so here.
+constexpr bool EveryStretchDanceable() {
+  for (std::size_t i = 0; i + 1 < std::size(kShowAnchors); ++i) {
+    const double bpm = BpmOver(kShowAnchors[i].ms, kShowAnchors[i + 1].ms, kShowAnchors[i].beats);
+    if (bpm < 110.0 || bpm > 150.0) return false;
+  }
+  return true;
+}
+static_assert(EveryStretchDanceable(), "a stretch between two cues is outside 110-150 BPM");
+
 }  // namespace
 
 TempoMap ShowTempoMap() {
-  // Each sync time a downbeat. The tempo ramps through the intro into the
-  // drop (the bar before it gets a ninth beat, so it keeps 140 BPM), swings
-  // between about 130 and 146 BPM through the swarm modes, whose spans allow
-  // no steadier fit, and steps only where a riser and its stop hide it: into
-  // the half-time part, into the break and into the finale. The break's
-  // opening hit rings alone for one beat, to the first tracer,
-  // where the break's own tempo starts.
-  const bool jump = true;
-  return TempoMap({{kShowStartMs, 4},    {kCut1Ms, 4},         {kCut2Ms, 4},
-                   {kCut3Ms, 4},         {kCut4Ms, 4},         {kCut5Ms, 4},
-                   {kCut6Ms, 9},         {kDropMs, 32},        {kSwarmMode1Ms, 8},
-                   {kSwarmMode2Ms, 8},   {kSwarmMode3Ms, 14},  {kHeavyMs, 8, jump},
-                   {kHeavyHit1Ms, 8},    {kHeavyHit2Ms, 8},    {kHeavyHit3Ms, 4},
-                   {kBreakMs, 1, jump},  {kFirstTracerMs, 13, jump},
-                   {kSecondTracerMs, 16}, {kAcidDropMs, 30},
-                   {kDriveMs, 32},       {kSwitchMs, 32},      {kFinaleMs, 8, jump},
-                   {kFinaleHit1Ms, 8},   {kFinaleHit2Ms, 8},   {kFinaleHit3Ms, 8},
-                   {kFinaleHit4Ms, 8},   {kFinaleHit5Ms, 16}},
-                  120.0);
+  return TempoMap(std::vector<TempoAnchor>(std::begin(kShowAnchors), std::end(kShowAnchors)), kTailBpm);
 }
 
 Score ComposeShow(const TempoMap& map) {
