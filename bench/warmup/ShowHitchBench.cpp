@@ -29,7 +29,7 @@
 #include "platform/d3d11/D3D11Device.h"
 #include "platform/d3d11/D3D11Shader.h"
 #include "platform/win32/Clock.h"
-#include "tools/capture/HeadlessWindow.h"
+#include "support/HeadlessWindow.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/win32/MessageBox.h"
+#include "scene/SceneShading.h"
 #include "tests/scene/RenderFixture.h"
 #include "tests/scene/SceneFixtures.h"
 
@@ -71,7 +72,7 @@ c4e::SceneDocument FlatScene() {
   c4e::Light light;
   light.uid = 0x30;
   light.targetUid = kOrigin;
-  light.lightType = 3;  // ambient, intensity 0: adds nothing
+  light.lightType = c4e::kLightAmbient;  // intensity 0: adds nothing
   light.intensity = 0.0;
   light.position = {0, 0, -10};
   doc.lights.push_back(light);
