@@ -18,7 +18,7 @@
 #include "app/Timer.h"
 #include "platform/bass/Bass.h"
 #include "platform/win32/Clock.h"
-#include "tests/audio/PrivatePulse.h"
+#include "support/PrivatePulse.h"
 #include "tools/assetgen/music/Mp3Decoder.h"
 
 namespace {

@@ -29,6 +29,7 @@
 #include "gfx/RenderTexture.h"
 #include "gfx/WorkerPool.h"
 #include "platform/d3d11/D3D11Device.h"
+#include "support/HeadlessDevice.h"
 
 namespace {
 
@@ -91,11 +92,9 @@ void main() {
 )";
 
 // The minimal program: its own device only for a GL context of its own.
-struct MinimalPasses {
+struct MinimalPasses : HeadlessDevice {
   MinimalPasses(const std::vector<float>& scene, int quarterWidth, int quarterHeight)
       : qw(quarterWidth), qh(quarterHeight) {
-    D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0, D3D11_SDK_VERSION, &device, nullptr,
-                      &context);
     if (device == nullptr) return;
     Current();
     glCreateTextures(GL_TEXTURE_2D, 4, textures);
@@ -135,8 +134,6 @@ struct MinimalPasses {
     glDeleteFramebuffers(4, framebuffers);
     glDeleteTextures(4, textures);
     glDeleteVertexArrays(1, &vertexArray);
-    context->Release();
-    device->Release();
   }
 
   static GLuint Program(GLenum stage, const char* source) { return glCreateShaderProgramv(stage, 1, &source); }
@@ -174,8 +171,6 @@ struct MinimalPasses {
     glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   }
 
-  ID3D11Device* device = nullptr;
-  ID3D11DeviceContext* context = nullptr;
   int qw, qh;
   GLuint textures[4] = {}, framebuffers[4] = {}, pipelines[4] = {}, programs[4] = {};
   GLuint vertex = 0, sampler = 0, vertexArray = 0;

@@ -18,7 +18,7 @@
 #include "fx/Sprite.h"
 #include "platform/win32/Clock.h"
 #include "tools/capture/BackBufferReader.h"
-#include "tools/capture/HeadlessWindow.h"
+#include "support/HeadlessWindow.h"
 
 namespace {
 

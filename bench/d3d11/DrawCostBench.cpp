@@ -15,6 +15,7 @@
 
 #include "platform/d3d11/D3D11.h"
 #include "platform/d3d11/ShaderCode.h"
+#include "support/HeadlessDevice.h"
 
 namespace {
 
@@ -62,21 +63,7 @@ std::vector<std::uint8_t> Blob(shadercode::Stage stage, const char* glsl) {
   return shadercode::SerializeShaderCode(code);
 }
 
-struct Device {
-  Device() {
-    D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0, D3D11_SDK_VERSION, &device, nullptr,
-                      &context);
-  }
-  ~Device() {
-    if (context) {
-      context->ClearState();
-      context->Release();
-    }
-    if (device) device->Release();
-  }
-  ID3D11Device* device = nullptr;
-  ID3D11DeviceContext* context = nullptr;
-};
+using Device = HeadlessDevice;
 
 template <class T>
 void Drop(T*& p) {

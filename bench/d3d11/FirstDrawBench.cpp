@@ -13,6 +13,7 @@
 
 #include "platform/d3d11/D3D11.h"
 #include "platform/d3d11/ShaderCode.h"
+#include "support/HeadlessDevice.h"
 
 namespace {
 
@@ -44,11 +45,10 @@ std::string PixelGlsl(int seed) {
 }
 
 void FirstDraw(benchmark::State& state, bool warmUp) {
-  ID3D11Device* device = nullptr;
-  ID3D11DeviceContext* context = nullptr;
-  if (FAILED(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0, D3D11_SDK_VERSION, &device,
-                               nullptr, &context)))
-    return state.SkipWithError("no device");
+  HeadlessDevice headless;
+  if (!headless.ok()) return state.SkipWithError("no device");
+  ID3D11Device* device = headless.device;
+  ID3D11DeviceContext* context = headless.context;
   // The program's states exist before its shaders.
   D3D11_BLEND_DESC bd{};
   bd.RenderTarget[0] = {TRUE, D3D11_BLEND_SRC_ALPHA, D3D11_BLEND_INV_SRC_ALPHA, D3D11_BLEND_OP_ADD, D3D11_BLEND_ONE,
@@ -110,8 +110,6 @@ void FirstDraw(benchmark::State& state, bool warmUp) {
   view->Release();
   target->Release();
   alpha->Release();
-  context->Release();
-  device->Release();
 }
 
 void BM_FirstDrawWithoutWarmUp(benchmark::State& state) { FirstDraw(state, false); }

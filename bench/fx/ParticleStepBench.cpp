@@ -23,6 +23,7 @@
 #include "fx/ParticleStep.h"
 #include "platform/crt/Rand.h"
 #include "platform/d3d11/D3D11.h"
+#include "support/HeadlessDevice.h"
 
 namespace {
 
@@ -86,24 +87,15 @@ double CopyFloorSeconds(std::size_t bytes) {
 }
 
 // A headless device and a dynamic vertex buffer for the vertices.
-struct UploadTarget {
-  ID3D11Device* device = nullptr;
-  ID3D11DeviceContext* context = nullptr;
+struct UploadTarget : HeadlessDevice {
   ID3D11Buffer* buffer = nullptr;
 
   explicit UploadTarget(const BoxSystem& system) {
-    if (D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0, D3D11_SDK_VERSION, &device,
-                          nullptr, &context) < 0) {
-      return;
-    }
+    if (!ok()) return;
     CreateVertexBuffer(device, system.vertices.data(), system.vertices.size() * sizeof(BillboardVertex), true,
                        &buffer);
   }
-  ~UploadTarget() {
-    ReleaseAndClear(buffer);
-    ReleaseAndClear(context);
-    ReleaseAndClear(device);
-  }
+  ~UploadTarget() { ReleaseAndClear(buffer); }
 };
 
 void RunPhase(benchmark::State& state, bool attractorPhase, bool upload = false) {

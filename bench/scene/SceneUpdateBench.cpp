@@ -6,12 +6,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <optional>
 
 #include "platform/d3d11/D3D11.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Platform.h"
 #include "scene/C4eReader.h"
 #include "scene/C4eWriter.h"
+#include "support/HeadlessDevice.h"
 
 namespace {
 
@@ -67,13 +69,13 @@ c4e::SceneDocument WavingSheet() {
 void BM_UpdateVertexAnimated(benchmark::State& state) {
   const bool upload = state.range(0) != 0;
   platform::SetHeadless(true);
-  ID3D11Device* device = nullptr;
-  ID3D11DeviceContext* context = nullptr;
-  if (upload && FAILED(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0,
-                                         D3D11_SDK_VERSION, &device, nullptr, &context))) {
+  std::optional<HeadlessDevice> headless;
+  if (upload && !headless.emplace().ok()) {
     state.SkipWithError("no headless Direct3D device");
     return;
   }
+  ID3D11Device* device = headless ? headless->device : nullptr;
+  ID3D11DeviceContext* context = headless ? headless->context : nullptr;
   {
     std::vector<std::uint8_t> bytes;
     c4e::WriteC4e(WavingSheet(), bytes);
@@ -102,8 +104,6 @@ void BM_UpdateVertexAnimated(benchmark::State& state) {
     state.counters["uploadMB"] = upload ? 72.0 * 3 * scene.polyobjects[0]->faceCount / 1e6 : 0.0;
   }
   platform::DisableVirtualClock();
-  if (context) context->Release();
-  if (device) device->Release();
 }
 BENCHMARK(BM_UpdateVertexAnimated)->ArgName("upload")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

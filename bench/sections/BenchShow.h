@@ -11,8 +11,8 @@
 #include "app/KeyState.h"
 #include "app/Timer.h"
 #include "demo/DemoGraphics.h"
-#include "tests/sections/ShowContent.h"
-#include "tools/capture/HeadlessWindow.h"
+#include "support/SmallShow.h"
+#include "support/HeadlessWindow.h"
 
 // The value of a benchmark's --size option, WIDTHxHEIGHT from 16x16 to
 // 7680x4320, into width and height; false with a message naming `program`.

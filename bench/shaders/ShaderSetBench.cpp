@@ -5,19 +5,18 @@
 #include <benchmark/benchmark.h>
 
 #include "gfx/ShaderSet.h"
-#include "platform/win32/MessageBox.h"
+#include "support/HeadlessDevice.h"
 
 namespace {
 
 void BM_ShaderSetInitialize(benchmark::State& state) {
-  platform::SetMessageBoxesQuiet(true);
-  ID3D11Device* device = nullptr;
-  ID3D11DeviceContext* context = nullptr;
-  if (FAILED(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0, D3D11_SDK_VERSION, &device,
-                               nullptr, &context))) {
+  HeadlessDevice headless;
+  if (!headless.ok()) {
     state.SkipWithError("no headless device");
     return;
   }
+  ID3D11Device* device = headless.device;
+  ID3D11DeviceContext* context = headless.context;
   for (auto _ : state) {
     ShaderSet set;
     const bool ok = set.Initialize(nullptr, device, context, nullptr);
@@ -27,8 +26,6 @@ void BM_ShaderSetInitialize(benchmark::State& state) {
       break;
     }
   }
-  context->Release();
-  device->Release();
 }
 BENCHMARK(BM_ShaderSetInitialize)->Unit(benchmark::kMillisecond)->Iterations(5);
 

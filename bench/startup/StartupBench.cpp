@@ -35,7 +35,7 @@
 #include "gfx/GraphicsDevice.h"
 #include "platform/d3d11/D3D11Device.h"
 #include "platform/win32/Clock.h"
-#include "tools/capture/HeadlessWindow.h"
+#include "support/HeadlessWindow.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "platform/d3d11/D3D11Shader.h"
 #include "platform/win32/Clock.h"
 #include "show/Cues.h"
-#include "tools/capture/HeadlessWindow.h"
+#include "support/HeadlessWindow.h"
 
 namespace {
 

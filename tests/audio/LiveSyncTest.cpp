@@ -19,7 +19,7 @@
 #include "app/Timer.h"
 #include "platform/bass/Bass.h"
 #include "platform/win32/Clock.h"
-#include "tests/audio/PrivatePulse.h"
+#include "support/PrivatePulse.h"
 
 namespace {
 

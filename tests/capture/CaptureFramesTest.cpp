@@ -21,6 +21,7 @@
 #include <string>
 
 #include "tools/capture/PngFile.h"
+#include "tests/support/ReferenceImage.h"
 #include "tests/support/ToolRun.h"
 
 namespace {
@@ -75,25 +76,11 @@ double Contrast(const RgbImage& image) {
   return image.rgb.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(image.rgb.size()));
 }
 
-void ExpectLikeReference(const RgbImage& image, const std::string& name) {
-  const fs::path reference = fs::path("tests/capture/reference") / name;
-  if (std::getenv("TESSARY_UPDATE_REFERENCES") != nullptr) {
-    ASSERT_TRUE(WritePng(reference.string(), image)) << reference;
-    return;
-  }
-  RgbImage expected;
-  ASSERT_TRUE(ReadPng(reference.string(), expected)) << "missing reference " << reference;
-  ASSERT_EQ(expected.width, image.width);
-  ASSERT_EQ(expected.height, image.height);
-  double total = 0.0;
-  size_t far = 0;
-  for (size_t i = 0; i < image.rgb.size(); ++i) {
-    const int d = std::abs(int(image.rgb[i]) - int(expected.rgb[i]));
-    total += d;
-    far += d > 48;
-  }
-  EXPECT_LT(total / image.rgb.size(), 4.0) << name;
-  EXPECT_LT(static_cast<double>(far) / image.rgb.size(), 0.02) << name;
+// Each frame within 4 levels on average of its reference, under 2 % of the
+// values more than 48 levels off.
+void ExpectLikeCaptureReference(const RgbImage& image, const std::string& name) {
+  ExpectLikeReference(image, (fs::path("tests/capture/reference") / name).string(),
+                      {.meanLevels = 4.0, .farLevels = 48, .farShare = 0.02}, name);
 }
 
 RgbImage Frame(const fs::path& folder, const std::string& name) {
@@ -118,38 +105,38 @@ TEST(CaptureFrames, TheShowLooksAsAViewerExpects) {
     const RgbImage image = Frame(out, "loading.png");
     EXPECT_GT(Mean(image), 8.0);
     EXPECT_GT(Contrast(image), 10.0);
-    ExpectLikeReference(image, "loading.png");
+    ExpectLikeCaptureReference(image, "loading.png");
   }
   {
     SCOPED_TRACE("t = 0: the radial flash, bright in the middle and falling off outward");
     const RgbImage image = Frame(out, "at_000000.png");
     EXPECT_GT(RegionMean(image, 0.4, 0.4, 0.6, 0.6), RegionMean(image, 0.0, 0.0, 0.1, 0.1) + 30.0);
-    ExpectLikeReference(image, "at_000000.png");
+    ExpectLikeCaptureReference(image, "at_000000.png");
   }
   {
     SCOPED_TRACE("t = 7500: the first intro title, legible");
     const RgbImage image = Frame(out, "at_007500.png");
     EXPECT_GT(Contrast(image), 12.0);
-    ExpectLikeReference(image, "at_007500.png");
+    ExpectLikeCaptureReference(image, "at_007500.png");
   }
   {
     SCOPED_TRACE("t = 48900: a beat flash, white");
     const RgbImage image = Frame(out, "at_048900.png");
     EXPECT_GT(Mean(image), 250.0);
-    ExpectLikeReference(image, "at_048900.png");
+    ExpectLikeCaptureReference(image, "at_048900.png");
   }
   {
     SCOPED_TRACE("t = 132000: the fade to white under way, the greetings still showing");
     const RgbImage image = Frame(out, "at_132000.png");
     EXPECT_GT(Mean(image), 140.0);
     EXPECT_LT(Mean(image), 252.0);
-    ExpectLikeReference(image, "at_132000.png");
+    ExpectLikeCaptureReference(image, "at_132000.png");
   }
   {
     SCOPED_TRACE("t = 135500: black");
     const RgbImage image = Frame(out, "at_135500.png");
     EXPECT_EQ(Max(image), 0);
-    ExpectLikeReference(image, "at_135500.png");
+    ExpectLikeCaptureReference(image, "at_135500.png");
   }
   fs::remove_all(out);
 }

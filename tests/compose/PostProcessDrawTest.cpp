@@ -20,59 +20,28 @@
 #include "gfx/TextureCache.h"
 #include "platform/crt/Rand.h"
 #include "tests/d3d11/D3D11TestSupport.h"
+#include "tests/postprocess/PostProcessFixture.h"
 #include "tools/capture/PngFile.h"
 
 namespace {
 
 using d3d11test::Float4;
 
-class PostProcessDrawTest : public d3d11test::DeviceTest {
+class PostProcessDrawTest : public PostProcessFixture {
  protected:
-  void SetUp() override {
-    DeviceTest::SetUp();
-    ASSERT_TRUE(shader.Initialize(nullptr, device, context, &timer));
-  }
-  void TearDown() override {
-    shader.Shutdown();
-    for (RenderTexture& t : textures) t.Shutdown();
-    DeviceTest::TearDown();
-  }
-
-  RenderTexture& Texture(int width, int height) {
-    textures.emplace_back();
-    EXPECT_TRUE(textures.back().Initialize(device, width, height));
-    return textures.back();
-  }
-
   // Fills a float texture texel by texel.
   void Fill(RenderTexture& target, const std::vector<Float4>& texels) {
     context->UpdateSubresource(target.texture, 0, nullptr, texels.data(),
                                static_cast<UINT>(target.width * sizeof(Float4)), 0);
   }
 
-  // Draws a quad over the whole of `target` with `record`, sampling `source`.
+  // Draws a quad over the whole of `target` with `record` (widths 0: the
+  // target's), sampling `source`.
   void Draw(RenderTexture& target, ID3D11ShaderResourceView* source, PostProcessRecord record,
             ID3D11BlendState* blend = nullptr) {
-    QuadVertex vertices[kSpriteVertexCount];
     const float colour[4] = {0, 0, 0, 0};
-    BuildSpriteVertices(FullScreenCorners(), colour, target.width, target.height, vertices);
-    const UINT indices[6] = {0, 1, 2, 3, 4, 5};
-    ID3D11Buffer* vb = Buffer(sizeof(vertices), D3D11_USAGE_DEFAULT, D3D11_BIND_VERTEX_BUFFER, vertices);
-    ID3D11Buffer* ib = Buffer(sizeof(indices), D3D11_USAGE_DEFAULT, D3D11_BIND_INDEX_BUFFER, indices);
-    const UINT stride = kQuadVertexStride, offset = 0;
-    context->IASetVertexBuffers(0, 1, &vb, &stride, &offset);
-    context->IASetIndexBuffer(ib, DXGI_FORMAT_R32_UINT, 0);
-    context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-    const FLOAT factor[4] = {0, 0, 0, 0};
-    context->OMSetBlendState(blend, factor, 0xFFFFFFFFu);
-    target.Bind(context, nullptr);
-    D3DXMATRIX identity, ortho;
-    D3DXMatrixIdentity(&identity);
-    D3DXMatrixOrthoLH(&ortho, static_cast<float>(target.width), static_cast<float>(target.height), 1.0f,
-                      10000.0f);
     if (record.screenWidth == 0) record.screenWidth = record.curveCount = target.width;
-    ASSERT_TRUE(shader.SetParameters(source, record, identity, identity, ortho));
-    shader.Render(6);
+    DrawQuad(target, source, record, colour, blend);
   }
 
   std::vector<std::uint8_t> ReadBytes(ID3D11Buffer* buffer, UINT size) {
@@ -107,9 +76,6 @@ class PostProcessDrawTest : public d3d11test::DeviceTest {
     return state;
   }
 
-  Timer timer;
-  PostProcessShader shader;
-  std::deque<RenderTexture> textures;
 };
 
 TEST_F(PostProcessDrawTest, UploadsTheParameterWordsWithItsOwnClock) {

@@ -58,19 +58,28 @@ void Target::Release() {
 }
 
 void DeviceTest::SetUp() {
-  ASSERT_EQ(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0, D3D11_SDK_VERSION, &device,
-                              nullptr, &context),
-            S_OK);
+  headless.emplace();
+  ASSERT_TRUE(headless->ok()) << headless->error();
+  device = headless->device;
+  context = headless->context;
 }
 
 void DeviceTest::TearDown() {
   if (context) context->ClearState();
   for (Target& t : targets) t.Release();
   for (auto it = owned.rbegin(); it != owned.rend(); ++it) (*it)->Release();
-  SafeRelease(context);
-  if (device) {
-    EXPECT_EQ(device->Release(), 0u);
+  if (headless) {
+    // A test may release the context or the device itself, and null it here.
+    headless->context = context;
+    headless->device = device;
+    // Every object made here is gone: nothing else may hold the device.
+    const bool hadDevice = device != nullptr;
+    const unsigned long remaining = headless->Release();
+    if (hadDevice) {
+      EXPECT_EQ(remaining, 0u);
+    }
   }
+  context = nullptr;
   device = nullptr;
 }
 

@@ -7,13 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <deque>
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/d3d11/D3D11.h"
 #include "platform/d3d11/ShaderCode.h"
+#include "support/HeadlessDevice.h"
 
 namespace d3d11test {
 
@@ -85,7 +87,8 @@ class DeviceTest : public ::testing::Test {
   // stencil high 8.
   std::vector<std::uint32_t> ReadDepthStencil(ID3D11Texture2D* texture);
 
-  ID3D11Device* device = nullptr;
+  std::optional<HeadlessDevice> headless;
+  ID3D11Device* device = nullptr;  // the headless device's, for short
   ID3D11DeviceContext* context = nullptr;
   std::vector<IUnknown*> owned;  // released in TearDown, last first
   std::deque<Target> targets;  // stable addresses: MakeTarget hands out references

@@ -11,12 +11,12 @@
 #include "platform/d3dx/D3DX11Texture.h"
 #include "platform/d3dx/D3DXMath.h"
 #include "tests/d3dx/DdsBuilder.h"
-#include "tests/d3dx/HeadlessDevice.h"
+#include "tests/d3dx/TargetDevice.h"
 #include "tests/d3dx/ShaderFolder.h"
 
 namespace {
 
-using d3dxtest::HeadlessDevice;
+using d3dxtest::TargetDevice;
 using d3dxtest::SafeRelease;
 using Pixel = std::array<std::uint8_t, 4>;
 
@@ -36,7 +36,7 @@ ID3D10Blob* CompileOrFail(const wchar_t* file, const char* entry, const char* pr
 // Vertex, optional geometry and pixel shader from the test set, with an
 // optional input layout, bound by Bind and released on destruction.
 struct Pipeline {
-  Pipeline(HeadlessDevice& gpu, const wchar_t* vsFile, const char* vsEntry, const wchar_t* gsFile, const char* gsEntry,
+  Pipeline(TargetDevice& gpu, const wchar_t* vsFile, const char* vsEntry, const wchar_t* gsFile, const char* gsEntry,
            const wchar_t* psFile, const char* psEntry, const std::vector<D3D11_INPUT_ELEMENT_DESC>& layoutElements = {})
       : context(gpu.context) {
     ID3D10Blob* vsCode = CompileOrFail(vsFile, vsEntry, "vs_5_0");
@@ -118,7 +118,7 @@ struct PointVertex {
 };
 
 TEST_F(ShaderDraw, PointThroughVertexGeometryAndPixelStagesDrawsAQuad) {
-  HeadlessDevice gpu(32, 32);
+  TargetDevice gpu(32, 32);
   ASSERT_TRUE(gpu.ready);
   const Pipeline pipeline(
       gpu, L"data\\points_VS.hlsl", "Points_VS", L"data\\points_GS.hlsl", "Points_GS", L"data\\colour_PS.hlsl",
@@ -168,7 +168,7 @@ struct ColourVertex {
 
 // Draws one screen-covering triangle through colour_VS / colour_PS with
 // `picture` in t0 at `textureWeight`, and returns the target.
-std::vector<Pixel> DrawColourPass(HeadlessDevice& gpu, ID3D11ShaderResourceView* picture, float textureWeight,
+std::vector<Pixel> DrawColourPass(TargetDevice& gpu, ID3D11ShaderResourceView* picture, float textureWeight,
                                   const float colour[4]) {
   const Pipeline pipeline(gpu, L"data\\colour_VS.hlsl", "Colour_VS", nullptr, nullptr, L"data\\colour_PS.hlsl",
                           "Colour_PS",
@@ -206,7 +206,7 @@ std::vector<Pixel> DrawColourPass(HeadlessDevice& gpu, ID3D11ShaderResourceView*
 }
 
 TEST_F(ShaderDraw, StagesDeclaringVaryingsInOtherOrdersLinkBySemantic) {
-  HeadlessDevice gpu(8, 8);
+  TargetDevice gpu(8, 8);
   ASSERT_TRUE(gpu.ready);
   // Colour red, texture coordinates non-zero: swapped varyings would show the
   // coordinates as colour.
@@ -221,7 +221,7 @@ TEST_F(ShaderDraw, PictureReachesThePixelShaderTopRowFirst) {
   folder.Write("halves.png", Png(8, 8, [](int, int y) {
                  return y < 4 ? Pixel{0, 0, 255, 255} : Pixel{255, 255, 0, 255};
                }));
-  HeadlessDevice gpu(8, 8);
+  TargetDevice gpu(8, 8);
   ASSERT_TRUE(gpu.ready);
   ID3D11ShaderResourceView* view = nullptr;
   ASSERT_TRUE(SUCCEEDED(
@@ -248,7 +248,7 @@ TEST_F(ShaderDraw, GeneratedMipLevelsReachThePixelShader) {
   folder.Write("blocks.png", Png(8, 8, [](int x, int y) {
                  return Pixel{Byte(60 * (x / 2)), Byte(60 * (y / 2)), 0, 255};
                }));
-  HeadlessDevice gpu(4, 4);
+  TargetDevice gpu(4, 4);
   ASSERT_TRUE(gpu.ready);
   ID3D11ShaderResourceView* view = nullptr;
   ASSERT_TRUE(SUCCEEDED(
@@ -294,7 +294,7 @@ std::vector<std::uint8_t> CubeDds() {
 TEST_F(ShaderDraw, DdsCubeMapSamplesEachFaceTheRightWayUp) {
   const auto dds = CubeDds();
   folder.Write("probe.dds", std::string(dds.begin(), dds.end()));
-  HeadlessDevice gpu(4, 4);
+  TargetDevice gpu(4, 4);
   ASSERT_TRUE(gpu.ready);
 
   D3DX11_IMAGE_LOAD_INFO info;
@@ -353,7 +353,7 @@ TEST_F(ShaderDraw, DdsCubeMapSamplesEachFaceTheRightWayUp) {
 }
 
 TEST_F(ShaderDraw, PictureLoadsFailCleanlyForBadFiles) {
-  HeadlessDevice gpu(4, 4);
+  TargetDevice gpu(4, 4);
   ASSERT_TRUE(gpu.ready);
   folder.Write("garbage.png", std::string(300, '\x42'));
   const auto dds = CubeDds();

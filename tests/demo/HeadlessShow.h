@@ -10,7 +10,7 @@
 #include "app/KeyState.h"
 #include "app/Timer.h"
 #include "demo/DemoGraphics.h"
-#include "tools/capture/HeadlessWindow.h"
+#include "support/HeadlessWindow.h"
 #include "tools/capture/PngFile.h"
 
 class HeadlessShow : public ::testing::Test {

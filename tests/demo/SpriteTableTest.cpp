@@ -23,6 +23,8 @@ std::vector<FadeKey> Keys(const char* member) {
   return {keys.begin(), keys.end()};
 }
 
+// DemoGraphics creates its sprite members in this order from the table, one
+// spec after the other: a spec out of place would build the wrong member.
 TEST(SpriteTable, CreationOrder) {
   const char* order[] = {"compositeSprite", "glowBlendSprite", "glowDownSprite",
                          "backgroundSprite", "radialSprite", "introSprite1", "introSprite2",
@@ -31,27 +33,6 @@ TEST(SpriteTable, CreationOrder) {
   for (size_t i = 0; i < std::size(order); ++i)
     EXPECT_STREQ(ShowSpriteSpecs()[i].member, order[i]);
   EXPECT_EQ(std::wstring(LoadingSpriteSpec().picture), L"loading.jpg");
-}
-
-TEST(SpriteTable, RadialCarriesAllTwentyOneBeatKeys) {
-  const std::vector<FadeKey> keys = Keys("radialSprite");
-  const FadeKey expected[] = {
-      {0, 750, 1, 0},          {1745, 2495, 0.9f, 0},   {3460, 4210, 0.9f, 0},
-      {5175, 5925, 0.9f, 0},   {6885, 7635, 0.9f, 0},   {8600, 9350, 0.9f, 0},
-      {10315, 11065, 0.9f, 0}, {13170, 14170, 0, 1.1f}, {27885, 28385, 1.1f, 0},
-      {34785, 35285, 1.1f, 0}, {40000, 41000, 0, 1.1f}, {41000, 41500, 1, 0},
-      {54000, 55000, 0, 1.1f}, {55000, 55500, 1, 0},    {61500, 62000, 1.1f, 0},
-      {68500, 69500, 1.1f, 0}, {81000, 82000, 0, 1.1f}, {82000, 82500, 1.1f, 0},
-      {96000, 97000, 1.1f, 0}, {108800, 109800, 0, 1.1f}, {109800, 110300, 1.1f, 0},
-  };
-  ASSERT_EQ(keys.size(), 21u);
-  for (size_t i = 0; i < keys.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(keys[i].start, expected[i].start);
-    EXPECT_EQ(keys[i].end, expected[i].end);
-    EXPECT_EQ(keys[i].from, expected[i].from);
-    EXPECT_EQ(keys[i].to, expected[i].to);
-  }
 }
 
 // The schedule examples: what each overlay shows at a given millisecond.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fx/MengerLayout.h"
+#include "tests/support/ReferenceImage.h"
 
 namespace fxtest {
 
@@ -169,29 +170,9 @@ PolyMesh SpongeMesh() {
 void ExpectMatchesReference(const RgbImage& image, const std::string& name) {
   const std::string referencePath = "tests/fx/reference/" + name + ".png";
   WritePng(BuildFolder() + name + ".png", image);
-  const char* update = std::getenv("TESSARY_UPDATE_REFERENCES");
-  if (update && std::string(update) == "1") {
-    ASSERT_TRUE(WritePng(referencePath, image)) << referencePath;
+  if (ExpectLikeReference(image, referencePath, {.meanLevels = 2.0, .farLevels = 32, .farShare = 0.01, .farPixels = true},
+                          name))
     GTEST_SKIP() << "reference " << referencePath << " rewritten";
-  }
-  RgbImage reference;
-  ASSERT_TRUE(ReadPng(referencePath, reference)) << "missing reference " << referencePath;
-  ASSERT_EQ(reference.width, image.width);
-  ASSERT_EQ(reference.height, image.height);
-  double total = 0.0;
-  int farOff = 0;
-  const std::size_t pixels = image.rgb.size() / 3;
-  for (std::size_t p = 0; p < pixels; ++p) {
-    int worst = 0;
-    for (int c = 0; c < 3; ++c) {
-      const int d = std::abs(int{image.rgb[3 * p + c]} - int{reference.rgb[3 * p + c]});
-      total += d;
-      worst = std::max(worst, d);
-    }
-    farOff += worst > 32;
-  }
-  EXPECT_LT(total / static_cast<double>(image.rgb.size()), 2.0) << name << ": mean difference per channel";
-  EXPECT_LE(farOff, static_cast<int>(pixels / 100)) << name << ": pixels far from the reference";
 }
 
 int LitPixels(const RgbImage& image, int level) {

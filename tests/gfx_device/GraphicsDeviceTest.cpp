@@ -9,8 +9,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/win32/Platform.h"
+#include "support/HeadlessWindow.h"
 #include "tests/d3d11/D3D11TestSupport.h"
-#include "tests/gfx_device/HeadlessWindow.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class GraphicsDeviceTest : public ::testing::Test {
  protected:
   void TearDown() override { graphics.Shutdown(); }
   bool Start(int width, int height, bool vsync = true) {
-    return graphics.Initialize(vsync, width, height, false, window.handle, 10000.0f, 1.0f);
+    return graphics.Initialize(vsync, width, height, false, window, 10000.0f, 1.0f);
   }
   std::vector<std::array<std::uint8_t, 4>> ReadBackBuffer() {
     ID3D11Texture2D* buffer = nullptr;
@@ -44,7 +45,8 @@ class GraphicsDeviceTest : public ::testing::Test {
     return pixels;
   }
 
-  gfxtest::HeadlessWindow window{64, 32};
+  HeadlessWindow headless;
+  HWND window = headless.Create(64, 32);
   GraphicsDevice graphics;
 };
 
@@ -206,9 +208,10 @@ TEST(GraphicsDeviceDeathTest, NoOpenGl45FailsInitialize) {
   EXPECT_EXIT(
       {
         setenv("MESA_GL_VERSION_OVERRIDE", "4.3", 1);
-        gfxtest::HeadlessWindow window(64, 32);
+        HeadlessWindow headless;
+        const HWND window = headless.Create(64, 32);
         GraphicsDevice graphics;
-        const bool ok = graphics.Initialize(true, 64, 32, false, window.handle, 10000.0f, 1.0f);
+        const bool ok = graphics.Initialize(true, 64, 32, false, window, 10000.0f, 1.0f);
         graphics.Shutdown();
         std::exit(!ok && graphics.device == nullptr ? 0 : 1);
       },

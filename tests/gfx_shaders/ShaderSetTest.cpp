@@ -6,7 +6,7 @@
 
 #include "gfx/ShaderSet.h"
 #include "platform/win32/MessageBox.h"
-#include "tests/d3dx/HeadlessDevice.h"
+#include "tests/d3dx/TargetDevice.h"
 #include "tests/d3dx/ShaderFolder.h"
 
 namespace {
@@ -19,7 +19,7 @@ class ShaderSetTest : public ::testing::Test {
   }
 
   d3dxtest::ShaderFolder folder{"data"};  // the program's HLSL files
-  d3dxtest::HeadlessDevice gpu{4, 4};
+  d3dxtest::TargetDevice gpu{4, 4};
   ShaderSet set;
 };
 

@@ -4,7 +4,7 @@
 
 #include "gfx/ShaderWrapper.h"
 #include "platform/win32/MessageBox.h"
-#include "tests/d3dx/HeadlessDevice.h"
+#include "tests/d3dx/TargetDevice.h"
 #include "tests/d3dx/ShaderFolder.h"
 
 namespace {
@@ -25,7 +25,7 @@ class ShaderWrapperTest : public ::testing::Test {
   void TearDown() override { wrapper.ReleaseSharedMembers(); }
 
   d3dxtest::ShaderFolder folder;
-  d3dxtest::HeadlessDevice gpu{4, 4};
+  d3dxtest::TargetDevice gpu{4, 4};
   ShaderWrapper wrapper;
 };
 

@@ -7,7 +7,7 @@
 
 #include "gfx/TextureCache.h"
 #include "tests/d3dx/DdsBuilder.h"
-#include "tests/d3dx/HeadlessDevice.h"
+#include "tests/d3dx/TargetDevice.h"
 #include "tests/d3dx/ShaderFolder.h"
 
 namespace {
@@ -44,7 +44,7 @@ class TextureCacheTest : public ::testing::Test {
   void TearDown() override { cache.Shutdown(); }
 
   d3dxtest::ShaderFolder folder;
-  d3dxtest::HeadlessDevice gpu{4, 4};
+  d3dxtest::TargetDevice gpu{4, 4};
   TextureCache cache;
 };
 

@@ -26,7 +26,7 @@
 #include "platform/win32/Clock.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Utf8.h"
-#include "tools/capture/HeadlessWindow.h"
+#include "support/HeadlessWindow.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/d3d11/D3D11DrawSkip.h"
 #include "platform/win32/Clock.h"
 #include "tests/demo/HeadlessShow.h"
-#include "tests/sections/ShowContent.h"
+#include "support/SmallShow.h"
 
 namespace {
 

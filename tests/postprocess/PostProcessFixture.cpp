@@ -51,8 +51,15 @@ std::vector<float> PostProcessFixture::Pattern(int width, int height) {
 
 void PostProcessFixture::Draw(RenderTexture& target, ID3D11ShaderResourceView* source, PostProcessRecord record,
                               ID3D11PixelShader* pixelShader) {
-  QuadVertex vertices[kSpriteVertexCount];
   const float colour[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+  record.screenWidth = record.curveCount = target.width;
+  DrawQuad(target, source, record, colour, nullptr, pixelShader);
+}
+
+void PostProcessFixture::DrawQuad(RenderTexture& target, ID3D11ShaderResourceView* source,
+                                  const PostProcessRecord& record, const float colour[4], ID3D11BlendState* blend,
+                                  ID3D11PixelShader* pixelShader) {
+  QuadVertex vertices[kSpriteVertexCount];
   BuildSpriteVertices(FullScreenCorners(), colour, target.width, target.height, vertices);
   const UINT indices[6] = {0, 1, 2, 3, 4, 5};
   ID3D11Buffer* vb = Buffer(sizeof(vertices), D3D11_USAGE_DEFAULT, D3D11_BIND_VERTEX_BUFFER, vertices);
@@ -62,12 +69,11 @@ void PostProcessFixture::Draw(RenderTexture& target, ID3D11ShaderResourceView* s
   context->IASetIndexBuffer(ib, DXGI_FORMAT_R32_UINT, 0);
   context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
   const FLOAT factor[4] = {0, 0, 0, 0};
-  context->OMSetBlendState(nullptr, factor, 0xFFFFFFFFu);
+  context->OMSetBlendState(blend, factor, 0xFFFFFFFFu);
   target.Bind(context, nullptr);
   D3DXMATRIX identity, ortho;
   D3DXMatrixIdentity(&identity);
   D3DXMatrixOrthoLH(&ortho, static_cast<float>(target.width), static_cast<float>(target.height), 1.0f, 10000.0f);
-  record.screenWidth = record.curveCount = target.width;
   ASSERT_TRUE(shader.SetParameters(source, record, identity, identity, ortho));
   if (pixelShader == nullptr) {
     shader.Render(6);

@@ -31,6 +31,10 @@ class PostProcessFixture : public d3d11test::DeviceTest {
   // wrapper's Render, or with `pixelShader` bound in its place when given.
   void Draw(RenderTexture& target, ID3D11ShaderResourceView* source, PostProcessRecord record,
             ID3D11PixelShader* pixelShader = nullptr);
+  // The same quad with the sprite vertex `colour`, `blend` bound (null: no
+  // blending) and `record` as given.
+  void DrawQuad(RenderTexture& target, ID3D11ShaderResourceView* source, const PostProcessRecord& record,
+                const float colour[4], ID3D11BlendState* blend, ID3D11PixelShader* pixelShader = nullptr);
 
   Timer timer;
   PostProcessShader shader;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "scene/C4eReader.h"
+#include "scene/SceneShading.h"
 
 namespace fixtures {
 
@@ -140,13 +141,13 @@ c4e::SceneDocument RichScene() {
 
   c4e::Light& sun = doc.lights[0];
   sun.number = 5;
-  sun.lightType = 1;
+  sun.lightType = c4e::kLightDistant;
   sun.intensity = 2.0;
   sun.lightParamA = 0.3;
   sun.lightParamB = 0.9;
   c4e::Light spot = sun;
   spot.name = "spot";
-  spot.lightType = 2;
+  spot.lightType = c4e::kLightSpot;
   spot.track.present = true;
   spot.track.keys = {{0, 1, {1, 1, 1}, {0, 0, 0}, {1, 1, 1}}, {10, 1, {2, 2, 2}, {0, 0, 0}, {1, 1, 1}}};
   doc.lights.push_back(spot);

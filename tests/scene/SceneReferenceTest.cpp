@@ -4,22 +4,19 @@
 // shaded with the spot light's shadow map, and compared with the committed
 // pictures in tests/scene/reference/ within a small tolerance. The pictures of
 // a run are written next to the build (TESSARY_BUILD_DIR) for inspection;
-// TESSARY_UPDATE_SCENE_REFERENCES=1 writes them over the references instead.
+// TESSARY_UPDATE_REFERENCES=1 writes them over the references instead.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
 #include "tests/scene/RenderFixture.h"
 #include "tests/scene/SceneFixtures.h"
+#include "tests/support/ReferenceImage.h"
+#include "tools/assetgen/scenes/Authoring.h"
 
 namespace {
-
-constexpr std::uint64_t kOrigin = 0x10;
 
 // A warm wood-like colour texture and a bumpy normal map, written as PNGs.
 bool WriteTextures(const TestDataFolder& folder) {
@@ -44,109 +41,43 @@ bool WriteTextures(const TestDataFolder& folder) {
 }
 
 c4e::SceneDocument LitScene(const TestDataFolder& folder) {
-  c4e::SceneDocument doc;
-  doc.name = "lit";
-  c4e::Material floor;
-  floor.name = "floor";
-  floor.hasColor = true;
-  floor.color = {1, 1, 1};
-  floor.brightness = 1.0;
-  floor.hasTexture = true;
-  floor.textureFile = folder.DataName("wood.png");
-  floor.textureMixMode = 0;
-  floor.textureMixStrength = 1.0;
-  c4e::Material cube;
-  cube.name = "enamel";
-  cube.hasColor = true;
-  cube.color = {0.15, 0.35, 0.8};
-  cube.brightness = 1.0;
-  cube.hasSpecular = true;
-  cube.specularColor = {1, 1, 1};
-  cube.specularStrength = 0.8;
-  cube.specularWidth = 0.6;
-  cube.hasNormalMap = true;
-  cube.normalFile = folder.DataName("bumps.png");
-  c4e::Material glass;
-  glass.name = "glass";
-  glass.hasColor = true;
-  glass.color = {0.6, 0.9, 0.7};
-  glass.brightness = 1.0;
-  glass.isTransparent = true;
-  glass.transparency = 0.6;
-  glass.hasSpecular = true;
-  glass.specularColor = {1, 1, 1};
-  glass.specularStrength = 1.0;
-  glass.specularWidth = 0.1;
-  doc.materials = {floor, cube, glass};
+  using namespace assetgen::scenes;
+  SceneBuilder b("lit");
+  WithTexture(b.AddMaterial("floor", {1, 1, 1}), folder.DataName("wood.png"));
+  {
+    c4e::Material& enamel = b.AddMaterial("enamel", {0.15, 0.35, 0.8});
+    WithSpecular(enamel, {1, 1, 1}, 0.8, 0.6);
+    WithNormalMap(enamel, folder.DataName("bumps.png"));
+  }
+  {
+    c4e::Material& glass = b.AddMaterial("glass", {0.6, 0.9, 0.7});
+    WithTransparency(glass, 0.6);
+    WithSpecular(glass, {1, 1, 1}, 1.0, 0.1);
+  }
 
-  c4e::PolyObject origin;
-  origin.name = "origin";
-  origin.isNull = true;
-  origin.uid = kOrigin;
-  doc.polyobjects.push_back(origin);
-
-  c4e::PolyObject ground;
-  ground.name = "ground";
-  ground.materialName = "floor";
-  ground.uvScaleU = 3.0;
-  ground.uvScaleV = 3.0;
+  const std::uint64_t origin = b.AddNull("origin");
+  Mesh ground;
   ground.vertices = {{-8, -1, -8}, {-8, -1, 8}, {8, -1, 8}, {8, -1, -8}};
   ground.faces = {{0, 1, 2}, {0, 2, 3}};
   ground.faceUvs = fixtures::QuadUvs();
-  doc.polyobjects.push_back(ground);
-
-  c4e::PolyObject box;
-  box.name = "box";
-  box.materialName = "enamel";
-  box.rotation = {0.6, 0, 0};
-  fixtures::AddCube(box, 1.0f);
-  doc.polyobjects.push_back(box);
-
-  c4e::PolyObject post;
-  post.name = "post";
-  post.materialName = "enamel";
-  post.position = {-2.5, 0.5, 1.5};
+  b.AddMesh("ground", "floor", ground, false, {}, 0, 3.0);
+  fixtures::AddCube(b.Object(b.AddMesh("box", "enamel", {}, false, At({0, 0, 0}, {0.6, 0, 0}))), 1.0f);
+  Pose post = At({-2.5, 0.5, 1.5});
   post.scale = {0.4, 3.0, 0.4};
-  fixtures::AddCube(post, 0.5f);
-  post.smoothNormals = true;
-  doc.polyobjects.push_back(post);
-
-  c4e::PolyObject pane;
-  pane.name = "pane";
-  pane.materialName = "glass";
+  fixtures::AddCube(b.Object(b.AddMesh("post", "enamel", {}, true, post)), 0.5f);
+  Mesh pane;
   pane.vertices = {{1.4, -1, -2.2}, {1.4, 1.2, -2.2}, {3.0, 1.2, -1.2}, {3.0, -1, -1.2}};
   pane.faces = {{0, 1, 2}, {0, 2, 3}};
   pane.faceUvs.resize(2);
-  doc.polyobjects.push_back(pane);
+  b.AddMesh("pane", "glass", pane, false);
 
-  c4e::Camera camera;
-  camera.uid = 0x20;
-  camera.targetUid = kOrigin;
-  camera.position = {3.5, 4.0, -8.0};
-  doc.cameras.push_back(camera);
-  doc.environment.color = {0.35, 0.4, 0.5};
-  doc.environment.strength = 0.5;
-
-  c4e::Light spot;
-  spot.name = "spot";
-  spot.uid = 0x30;
-  spot.targetUid = kOrigin;
-  spot.lightType = 2;
-  spot.color = {1.0, 0.9, 0.75};
-  spot.intensity = 2.2;
-  spot.lightParamA = 0.55;
-  spot.lightParamB = 0.3;
-  spot.position = {-4, 9, -5};
-  c4e::Light fill;
-  fill.name = "fill";
-  fill.uid = 0x31;
-  fill.targetUid = kOrigin;
-  fill.lightType = 1;
-  fill.color = {0.3, 0.4, 0.6};
-  fill.intensity = 0.6;
-  fill.position = {6, 3, 4};
-  doc.lights = {spot, fill};
-  return doc;
+  b.AddCamera("camera", origin, At({3.5, 4.0, -8.0}));
+  b.doc.environment.color = {0.35, 0.4, 0.5};
+  b.doc.environment.strength = 0.5;
+  // The spot is the first light: the one that casts the shadows.
+  b.AddLight("spot", c4e::kLightSpot, origin, {1.0, 0.9, 0.75}, 2.2, {-4, 9, -5}, 0.55, 0.3);
+  b.AddLight("fill", c4e::kLightDistant, origin, {0.3, 0.4, 0.6}, 0.6, {6, 3, 4});
+  return b.doc;
 }
 
 std::string BuildDir() {
@@ -155,28 +86,28 @@ std::string BuildDir() {
 }
 
 // Compares with the reference picture: per channel at most 6/255 apart in
-// 99.5% of the pixels and 1.5/255 on average.
-void ExpectLikeReference(const std::vector<std::uint8_t>& rgb, int size, const std::string& name) {
-  const std::string reference = "tests/scene/reference/" + name;
-  if (std::getenv("TESSARY_UPDATE_SCENE_REFERENCES")) {
-    ASSERT_TRUE(WriteRgbPng(reference, size, size, rgb));
-    return;
-  }
-  int w = 0, h = 0, comp = 0;
-  std::uint8_t* ref = stbi_load(reference.c_str(), &w, &h, &comp, 3);
-  ASSERT_NE(ref, nullptr) << "missing reference " << reference;
-  ASSERT_EQ(w, size);
-  ASSERT_EQ(h, size);
-  double total = 0.0;
-  int far = 0;
-  for (std::size_t i = 0; i < rgb.size(); ++i) {
-    const int d = std::abs(static_cast<int>(rgb[i]) - static_cast<int>(ref[i]));
-    total += d;
-    if (d > 6) ++far;
-  }
-  stbi_image_free(ref);
-  EXPECT_LT(total / static_cast<double>(rgb.size()), 1.5) << name;
-  EXPECT_LT(far, static_cast<int>(rgb.size() / 200)) << name;
+// 99.5% of the values and 1.5/255 on average.
+void ExpectLikeSceneReference(const std::vector<Pixel>& pixels, int size, const std::string& name) {
+  const RgbImage image{size, size, ToRgb8(pixels)};
+  ExpectLikeReference(image, "tests/scene/reference/" + name,
+                      {.meanLevels = 1.5, .farLevels = 6, .farShare = 1.0 / 200}, name);
+}
+
+// A light type the shader does not know: it must still draw the same.
+constexpr std::int32_t kUnknownLightType = 7;
+
+// `like` as another light of the scene: its own name, uid and number, of
+// `type` at `position`.
+c4e::Light AnotherLight(const c4e::Light& like, const std::string& name, std::int32_t type, c4e::Vec3 position,
+                        double intensity, double paramA) {
+  c4e::Light light = like;
+  light.name = name;
+  light.uid = like.uid + 0x100 + static_cast<std::uint64_t>(type);
+  light.lightType = type;
+  light.position = position;
+  light.intensity = intensity;
+  light.lightParamA = paramA;
+  return light;
 }
 
 float Luminance(const Pixel& p) { return 0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2]; }
@@ -215,8 +146,8 @@ TEST_F(SceneReference, LitSceneShadedAndWithShadows) {
   EXPECT_GT(darker, 300);
   EXPECT_LT(darker, static_cast<int>(shaded.size() / 3));
 
-  ExpectLikeReference(ToRgb8(shaded), kSize, "lit_shaded.png");
-  ExpectLikeReference(ToRgb8(shadowed), kSize, "lit_shadowed.png");
+  ExpectLikeSceneReference(shaded, kSize, "lit_shaded.png");
+  ExpectLikeSceneReference(shadowed, kSize, "lit_shadowed.png");
 }
 
 // The lit scene with every light kind at once (a spot casting shadows, a
@@ -227,21 +158,10 @@ TEST_F(SceneReference, LitSceneShadedAndWithShadows) {
 TEST_F(SceneReference, BuildsDrawExactlyWhatTheRunTimeShaderDraws) {
   ASSERT_TRUE(WriteTextures(folder));
   c4e::SceneDocument doc = LitScene(folder);
-  c4e::Light point = doc.lights[1];
-  point.name = "lamp";
-  point.uid = 0x32;
-  point.lightType = 0;
-  point.lightParamA = 12.0;
-  point.position = {2, 2, -3};
-  c4e::Light ambient = doc.lights[1];
-  ambient.name = "sky";
-  ambient.uid = 0x33;
-  ambient.lightType = 3;
-  ambient.intensity = 0.2;
-  c4e::Light odd = doc.lights[1];
-  odd.name = "odd";
-  odd.uid = 0x34;
-  odd.lightType = 7;
+  const c4e::Light& fill = doc.lights[1];
+  const c4e::Light point = AnotherLight(fill, "lamp", c4e::kLightPoint, {2, 2, -3}, fill.intensity, 12.0);
+  const c4e::Light ambient = AnotherLight(fill, "sky", c4e::kLightAmbient, fill.position, 0.2, 0.0);
+  const c4e::Light odd = AnotherLight(fill, "odd", kUnknownLightType, fill.position, fill.intensity, 0.0);
   doc.lights.insert(doc.lights.end(), {point, ambient, odd});
   Scene* scene = Load(doc);
   ASSERT_NE(scene, nullptr);

@@ -6,76 +6,41 @@
 #include <cmath>
 
 #include "platform/win32/MessageBox.h"
+#include "scene/SceneShading.h"
 #include "tests/scene/RenderFixture.h"
 #include "tests/scene/SceneFixtures.h"
+#include "tools/assetgen/scenes/Authoring.h"
 
 namespace {
 
-constexpr std::uint64_t kOrigin = 0x10;
-
-c4e::Material Flat(const char* name, c4e::Vec3 color, double transparency = -1.0) {
-  c4e::Material m;
-  m.name = name;
-  m.hasColor = true;
-  m.color = color;
-  m.brightness = 1.0;
-  if (transparency >= 0.0) {
-    m.isTransparent = true;
-    m.transparency = transparency;
-  }
-  return m;
-}
-
 // A rectangle in the plane z = `z`, facing -z (towards a camera on the -z axis).
-c4e::PolyObject Pane(const char* name, const char* material, double x0, double x1, double y0, double y1, double z) {
-  c4e::PolyObject p;
-  p.name = name;
-  p.materialName = material;
-  p.vertices = {{x0, y0, z}, {x0, y1, z}, {x1, y1, z}, {x1, y0, z}};
-  p.faces = {{0, 1, 2}, {0, 2, 3}};
-  p.faceUvs.resize(2);
-  return p;
-}
-
-c4e::PolyObject Box(const char* name, const char* material, c4e::Vec3 at, float half) {
-  c4e::PolyObject box;
-  box.name = name;
-  box.materialName = material;
-  box.position = at;
-  fixtures::AddCube(box, half);
-  return box;
+assetgen::scenes::Mesh Pane(double x0, double x1, double y0, double y1, double z) {
+  assetgen::scenes::Mesh pane;
+  pane.vertices = {{x0, y0, z}, {x0, y1, z}, {x1, y1, z}, {x1, y0, z}};
+  pane.faces = {{0, 1, 2}, {0, 2, 3}};
+  pane.faceUvs.resize(2);
+  return pane;
 }
 
 // Lit only by a white environment of strength 1: every surface shows exactly
 // its material colour, so blending and ordering can be checked to the bit.
 c4e::SceneDocument FlatScene() {
-  c4e::SceneDocument doc;
-  doc.name = "flat";
-  doc.materials = {Flat("red", {1, 0, 0}), Flat("green", {0, 1, 0}, 0.5), Flat("blue", {0, 0, 1})};
-  c4e::PolyObject origin;
-  origin.name = "origin";
-  origin.isNull = true;
-  origin.uid = kOrigin;
-  doc.polyobjects.push_back(origin);
+  using namespace assetgen::scenes;
+  SceneBuilder b("flat");
+  b.AddMaterial("red", {1, 0, 0});
+  WithTransparency(b.AddMaterial("green", {0, 1, 0}), 0.5);
+  b.AddMaterial("blue", {0, 0, 1});
+  const std::uint64_t origin = b.AddNull("origin");
   // The transparent pane comes first in the file, in front of the red cube.
-  doc.polyobjects.push_back(Pane("pane", "green", -0.4, 0.4, -3, 3, -2));
-  doc.polyobjects.push_back(Box("cube", "red", {0, 0, 0}, 1.0f));
-  doc.polyobjects.push_back(Box("", "blue", {3, 0, 0}, 0.5f));  // no name: no shadow
-  c4e::Camera camera;
-  camera.uid = 0x20;
-  camera.targetUid = kOrigin;
-  camera.position = {0, 0, -10};
-  doc.cameras.push_back(camera);
-  doc.environment.color = {1, 1, 1};
-  doc.environment.strength = 1.0;
-  c4e::Light light;
-  light.uid = 0x30;
-  light.targetUid = kOrigin;
-  light.lightType = 3;  // ambient, intensity 0: adds nothing
-  light.intensity = 0.0;
-  light.position = {0, 0, -10};
-  doc.lights.push_back(light);
-  return doc;
+  b.AddMesh("pane", "green", Pane(-0.4, 0.4, -3, 3, -2), false);
+  fixtures::AddCube(b.Object(b.AddMesh("cube", "red", {}, false, At({0, 0, 0}))), 1.0f);
+  fixtures::AddCube(b.Object(b.AddMesh("", "blue", {}, false, At({3, 0, 0}))), 0.5f);  // no name: no shadow
+  b.AddCamera("camera", origin, At({0, 0, -10}));
+  b.doc.environment.color = {1, 1, 1};
+  b.doc.environment.strength = 1.0;
+  // The scene needs a light: an ambient one of no strength adds nothing.
+  b.AddLight("none", c4e::kLightAmbient, origin, {}, 0.0, {0, 0, -10});
+  return b.doc;
 }
 
 void ExpectPixel(const Pixel& p, float r, float g, float b, const char* where) {

@@ -10,12 +10,15 @@
 #include <functional>
 #include <limits>
 
+#include "scene/SceneShading.h"
 #include "tests/scene/RenderFixture.h"
 #include "tests/scene/SceneFixtures.h"
 
 namespace {
 
 constexpr std::uint64_t kWall = 0x10;
+// A light type the shader does not know.
+constexpr std::int32_t kUnknownLightType = 9;
 const c4e::Vec3 kBase{0.8, 0.6, 0.4};
 
 // 8-bit texel values as the sampler returns them.
@@ -46,7 +49,7 @@ c4e::SceneDocument Wall() {
   c4e::Light none;  // an ambient light of no strength: the scene needs one
   none.uid = 0x30;
   none.targetUid = kWall;
-  none.lightType = 3;
+  none.lightType = c4e::kLightAmbient;
   none.intensity = 0.0;
   doc.lights.push_back(none);
   return doc;
@@ -115,26 +118,27 @@ std::vector<ShadeCase> Cases(const TestDataFolder* folder) {
        PerChannel([=](float c, float t) { return c + (t - c) * s; })},
       {"mix strength clamps to 1", [=](auto& d, auto& m) { Ambient(d, 1.0), Textured(m, 1, 7.0, folder); },
        PerChannel([](float, float t) { return t; })},
-      {"distant light", [](auto& d, auto&) { d.lights.push_back(Light(1, 0.5)); }, Scaled(0.5f)},
+      {"distant light", [](auto& d, auto&) { d.lights.push_back(Light(c4e::kLightDistant, 0.5)); }, Scaled(0.5f)},
       {"distant light from behind gives nothing",
-       [](auto& d, auto&) { d.lights.push_back(Light(1, 0.5, {0, 0, 10})); }, Scaled(0.0f)},
-      {"point light attenuates", [](auto& d, auto&) { d.lights.push_back(Light(0, 1.0)); },
+       [](auto& d, auto&) { d.lights.push_back(Light(c4e::kLightDistant, 0.5, {0, 0, 10})); }, Scaled(0.0f)},
+      {"point light attenuates", [](auto& d, auto&) { d.lights.push_back(Light(c4e::kLightPoint, 1.0)); },
        Scaled(1.0f / 1.11f)},
       {"point light range",
        [](auto& d, auto&) {
-         c4e::Light l = Light(0, 1.0);
+         c4e::Light l = Light(c4e::kLightPoint, 1.0);
          l.lightParamA = 20.0;
          d.lights.push_back(l);
        },
        Scaled(0.5625f / 1.11f)},
       {"point light out of range",
        [](auto& d, auto&) {
-         c4e::Light l = Light(0, 1.0);
+         c4e::Light l = Light(c4e::kLightPoint, 1.0);
          l.lightParamA = 9.0;
          d.lights.push_back(l);
        },
        Scaled(0.0f)},
-      {"spot inside its cone", [](auto& d, auto&) { d.lights.push_back(Light(2, 1.0)); }, Scaled(1.0f / 1.11f)},
+      {"spot inside its cone", [](auto& d, auto&) { d.lights.push_back(Light(c4e::kLightSpot, 1.0)); },
+       Scaled(1.0f / 1.11f)},
       {"spot aimed away",
        [](auto& d, auto&) {
          c4e::PolyObject aim;
@@ -143,17 +147,19 @@ std::vector<ShadeCase> Cases(const TestDataFolder* folder) {
          aim.uid = 0x40;
          aim.position = {5, 0, 0};  // 26.6 degrees off the centre pixel
          d.polyobjects.push_back(aim);
-         c4e::Light l = Light(2, 1.0);
+         c4e::Light l = Light(c4e::kLightSpot, 1.0);
          l.targetUid = 0x40;
          l.lightParamA = 0.3;
          d.lights.push_back(l);
        },
        Scaled(0.0f)},
-      {"ambient light type", [](auto& d, auto&) { d.lights.push_back(Light(3, 0.25)); }, Scaled(0.25f)},
-      {"unknown light type gives nothing", [](auto& d, auto&) { d.lights.push_back(Light(9, 1.0)); }, Scaled(0.0f)},
+      {"ambient light type", [](auto& d, auto&) { d.lights.push_back(Light(c4e::kLightAmbient, 0.25)); },
+       Scaled(0.25f)},
+      {"unknown light type gives nothing",
+       [](auto& d, auto&) { d.lights.push_back(Light(kUnknownLightType, 1.0)); }, Scaled(0.0f)},
       {"specular highlight",
        [](auto& d, auto& m) {
-         d.lights.push_back(Light(1, 1.0));
+         d.lights.push_back(Light(c4e::kLightDistant, 1.0));
          m.hasSpecular = true;
          m.specularColor = {1, 1, 1};
          m.specularStrength = 0.5;
@@ -196,7 +202,8 @@ std::vector<ShadeCase> Cases(const TestDataFolder* folder) {
          m.transparency = 0.75;
        },
        Scaled(1.0f), 0.25f * Unorm(128)},
-      {"shadows on without a shadow pass change nothing", [](auto& d, auto&) { d.lights.push_back(Light(1, 0.5)); },
+      {"shadows on without a shadow pass change nothing",
+       [](auto& d, auto&) { d.lights.push_back(Light(c4e::kLightDistant, 0.5)); },
        Scaled(0.5f)},
   };
   return cases;
@@ -294,12 +301,12 @@ TEST_F(ShadingModel, NoInputGivesANonNumber) {
   m.transparency = nan;
   doc.environment.color = {inf, nan, 1};
   doc.environment.strength = inf;
-  c4e::Light wild = Light(2, inf);
+  c4e::Light wild = Light(c4e::kLightSpot, inf);
   wild.lightParamA = nan;
   wild.lightParamB = -inf;
   wild.color = {nan, 1, 1};
   doc.lights.push_back(wild);
-  doc.lights.push_back(Light(0, 1.0, {0, 0, 0}));  // on the surface itself
+  doc.lights.push_back(Light(c4e::kLightPoint, 1.0, {0, 0, 0}));  // on the surface itself
   // A degenerate triangle (all corners at one point) in front of the wall.
   c4e::PolyObject speck = doc.polyobjects[0];
   speck.name = "speck";

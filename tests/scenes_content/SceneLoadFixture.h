@@ -6,18 +6,11 @@
 
 #include <string>
 
-#include "gfx/TextureCache.h"
-#include "scene/SceneLibrary.h"
+#include "support/SceneRig.h"
 
-class GeneratedScenes : public testing::Test {
+class GeneratedScenes : public testing::Test, protected SceneRig {
  protected:
-  void SetUp() override;
-  void TearDown() override;
+  void SetUp() override { ASSERT_TRUE(ok()) << error(); }
   // The scene as the show loads it; null (with a test failure) if it does not.
   Scene* Load(const std::string& file);
-
-  ID3D11Device* device = nullptr;
-  ID3D11DeviceContext* context = nullptr;
-  TextureCache textureCache;
-  SceneLibrary library;
 };

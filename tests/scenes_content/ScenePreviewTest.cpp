@@ -2,7 +2,7 @@
 // renderer and shader): two moments of each, small, compared with the
 // committed pictures in tests/scenes_content/reference/ within a tolerance.
 // The pictures of a run go next to the build (TESSARY_BUILD_DIR) for a look;
-// TESSARY_UPDATE_SCENE_CONTENT_REFERENCES=1 writes them over the references.
+// TESSARY_UPDATE_REFERENCES=1 writes them over the references.
 // Also: the blob's shadow falls on the floor, and the preview refuses what a
 // scene does not have.
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/support/ReferenceImage.h"
 #include "tools/capture/ScenePreview.h"
 
 namespace {
@@ -77,25 +78,9 @@ TEST_P(ScenePreviewReference, MatchesTheReferencePicture) {
       (buildDir ? std::filesystem::path(buildDir) : std::filesystem::temp_directory_path()) / "scenes_content";
   std::filesystem::create_directories(outDir);
   EXPECT_TRUE(WritePng((outDir / (Name(m) + ".png")).string(), image));
-  const std::string reference = "tests/scenes_content/reference/" + Name(m) + ".png";
-  const char* update = std::getenv("TESSARY_UPDATE_SCENE_CONTENT_REFERENCES");
-  if (update != nullptr && std::string(update) == "1") {
-    ASSERT_TRUE(WritePng(reference, image));
-    return;
-  }
-  RgbImage expected;
-  ASSERT_TRUE(ReadPng(reference, expected)) << reference;
-  ASSERT_EQ(expected.width, image.width);
-  ASSERT_EQ(expected.height, image.height);
-  double sum = 0.0;
-  std::size_t far = 0;
-  for (std::size_t i = 0; i < image.rgb.size(); ++i) {
-    const int d = std::abs(static_cast<int>(image.rgb[i]) - static_cast<int>(expected.rgb[i]));
-    sum += d;
-    far += d > 40 ? 1 : 0;
-  }
-  EXPECT_LT(sum / image.rgb.size(), 2.0) << Name(m) << ": mean difference (of 255)";
-  EXPECT_LT(far, image.rgb.size() / 200) << Name(m) << ": channels off by more than 40";
+  // Within 2 levels on average, under 0.5 % of the values more than 40 off.
+  ExpectLikeReference(image, "tests/scenes_content/reference/" + Name(m) + ".png",
+                      {.meanLevels = 2.0, .farLevels = 40, .farShare = 1.0 / 200}, Name(m));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ScenePreviewReference, testing::ValuesIn(kMoments),

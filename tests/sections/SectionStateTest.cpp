@@ -16,7 +16,7 @@
 #include "platform/win32/Clock.h"
 #include "scene/SceneLibrary.h"
 #include "tests/demo/HeadlessShow.h"
-#include "tests/sections/ShowContent.h"
+#include "support/SmallShow.h"
 
 namespace {
 

@@ -1,21 +1,14 @@
 #include "tools/capture/ScenePreview.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "gfx/DepthShader.h"
-#include "gfx/RenderStateManager.h"
-#include "gfx/RenderTexture.h"
-#include "gfx/TextureCache.h"
 #include "platform/win32/Clock.h"
-#include "platform/win32/MessageBox.h"
-#include "platform/win32/Platform.h"
-#include "scene/SceneLibrary.h"
-#include "scene/SceneShader.h"
+#include "support/SceneRig.h"
 #include "tools/capture/CaptureDataFolder.h"
 
 namespace {
@@ -26,111 +19,15 @@ bool Shadowed(const std::string& file) { return file == "blob.c4e"; }
 // Where the preview's scene clock starts; any time away from 0 will do.
 constexpr std::int64_t kClockOriginMs = 1000;
 
-template <typename T>
-void Release(T*& p) {
-  if (p != nullptr) p->Release();
-  p = nullptr;
+// The float scene target as 8-bit RGB, each channel clamped to 0..1.
+bool ReadPicture(SceneRig& gpu, RgbImage& image) {
+  std::vector<FloatPixel> pixels;
+  if (!gpu.ReadBack(gpu.sceneTarget, pixels)) return false;
+  image.width = gpu.sceneTarget.width;
+  image.height = gpu.sceneTarget.height;
+  image.rgb = Rgb8FromFloat(pixels);
+  return true;
 }
-
-// Everything a scene draw needs, released in reverse order.
-struct PreviewDevice {
-  ID3D11Device* device = nullptr;
-  ID3D11DeviceContext* context = nullptr;
-  RenderStateManager renderStates;
-  SceneShader sceneShader;
-  DepthShader depthShader;
-  TextureCache textureCache;
-  SceneLibrary library;
-  RenderTexture sceneTarget;
-  RenderTexture shadowTarget;
-  ID3D11Texture2D* depthTexture = nullptr;
-  ID3D11DepthStencilView* depthView = nullptr;
-  ID3D11Texture2D* staging = nullptr;
-
-  bool Initialize(int width, int height, std::string& error) {
-    platform::SetHeadless(true);
-    platform::SetMessageBoxesQuiet(true);
-    if (FAILED(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0, D3D11_SDK_VERSION,
-                                 &device, nullptr, &context))) {
-      error = "no Direct3D device";
-      return false;
-    }
-    sceneShader.Attach(nullptr, device, context, nullptr);
-    depthShader.Attach(nullptr, device, context, nullptr);
-    if (!renderStates.Initialize(device, context) || !sceneShader.Initialize(nullptr, device, context, nullptr) ||
-        !depthShader.Initialize(nullptr, device, context, nullptr)) {
-      error = "the render states or the scene and depth shaders failed to set up";
-      return false;
-    }
-    textureCache.device = device;
-    library.device = device;
-    library.context = context;
-    library.textureCache = &textureCache;
-    if (!sceneTarget.Initialize(device, width, height) || !shadowTarget.Initialize(device, width, height)) {
-      error = "cannot create the render textures";
-      return false;
-    }
-    D3D11_TEXTURE2D_DESC desc = {};
-    desc.Width = static_cast<UINT>(width);
-    desc.Height = static_cast<UINT>(height);
-    desc.MipLevels = 1;
-    desc.ArraySize = 1;
-    desc.Format = DXGI_FORMAT_D24_UNORM_S8_UINT;
-    desc.SampleDesc.Count = 1;
-    desc.Usage = D3D11_USAGE_DEFAULT;
-    desc.BindFlags = D3D11_BIND_DEPTH_STENCIL;
-    if (FAILED(device->CreateTexture2D(&desc, nullptr, &depthTexture)) ||
-        FAILED(device->CreateDepthStencilView(depthTexture, nullptr, &depthView))) {
-      error = "cannot create the depth buffer";
-      return false;
-    }
-    desc.Format = DXGI_FORMAT_R32G32B32A32_FLOAT;
-    desc.Usage = D3D11_USAGE_STAGING;
-    desc.BindFlags = 0;
-    desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-    if (FAILED(device->CreateTexture2D(&desc, nullptr, &staging))) {
-      error = "cannot create the read-back texture";
-      return false;
-    }
-    return true;
-  }
-
-  // The float target as 8-bit RGB, each channel clamped to 0..1.
-  bool Read(RgbImage& image) {
-    context->CopyResource(staging, sceneTarget.texture);
-    D3D11_MAPPED_SUBRESOURCE mapped = {};
-    if (FAILED(context->Map(staging, 0, D3D11_MAP_READ, 0, &mapped))) return false;
-    image.width = sceneTarget.width;
-    image.height = sceneTarget.height;
-    image.rgb.assign(static_cast<std::size_t>(image.width) * image.height * 3, 0);
-    for (int y = 0; y < image.height; ++y) {
-      const auto* row = reinterpret_cast<const float*>(static_cast<const std::uint8_t*>(mapped.pData) +
-                                                       static_cast<std::size_t>(y) * mapped.RowPitch);
-      for (int x = 0; x < image.width; ++x)
-        for (int c = 0; c < 3; ++c)
-          image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3 + c] =
-              static_cast<std::uint8_t>(std::clamp(row[4 * x + c], 0.0f, 1.0f) * 255.0f + 0.5f);
-    }
-    context->Unmap(staging, 0);
-    return true;
-  }
-
-  ~PreviewDevice() {
-    library.Shutdown();
-    if (context != nullptr) context->ClearState();
-    Release(staging);
-    Release(depthView);
-    Release(depthTexture);
-    shadowTarget.Shutdown();
-    sceneTarget.Shutdown();
-    textureCache.Shutdown();
-    depthShader.Shutdown();
-    sceneShader.Shutdown();
-    renderStates.Shutdown();
-    Release(context);
-    Release(device);
-  }
-};
 
 bool ParseNumber(const char* text, std::int64_t low, std::int64_t high, std::int64_t& out) {
   const char* end = text + std::strlen(text);
@@ -150,7 +47,7 @@ bool RenderScenePreview(const ScenePreviewRequest& request, RgbImage& image, std
     return false;
   }
 
-  PreviewDevice gpu;
+  SceneRig gpu;
   if (!gpu.Initialize(request.width, request.height, error)) return false;
 
   platform::SetVirtualClockMilliseconds(kClockOriginMs);
@@ -186,16 +83,12 @@ bool RenderScenePreview(const ScenePreviewRequest& request, RgbImage& image, std
   const FLOAT black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
   const bool shadows = request.shadows < 0 ? Shadowed(file) : request.shadows != 0;
   if (shadows) {
-    gpu.shadowTarget.Bind(gpu.context, gpu.depthView);
-    gpu.shadowTarget.Clear(gpu.context, gpu.depthView, black);
-    scene.Render(&gpu.renderStates, &gpu.sceneShader, &gpu.depthShader, gpu.shadowTarget.shaderResourceView, true,
-                 true, projection);
+    gpu.Begin(gpu.shadowTarget, black);
+    gpu.Render(scene, true, true, projection);
   }
-  gpu.sceneTarget.Bind(gpu.context, gpu.depthView);
-  gpu.sceneTarget.Clear(gpu.context, gpu.depthView, black);
-  scene.Render(&gpu.renderStates, &gpu.sceneShader, &gpu.depthShader, gpu.shadowTarget.shaderResourceView, false,
-               shadows, projection);
-  if (!gpu.Read(image)) {
+  gpu.Begin(gpu.sceneTarget, black);
+  gpu.Render(scene, false, shadows, projection);
+  if (!ReadPicture(gpu, image)) {
     error = "cannot read the picture back";
     return false;
   }

@@ -24,7 +24,7 @@
 #include "tools/capture/CaptureDataFolder.h"
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/ExportProgress.h"
-#include "tools/capture/HeadlessWindow.h"
+#include "support/HeadlessWindow.h"
 #include "tools/capture/LeadIn.h"
 #include "tools/capture/PngWriterPool.h"
 #include "tools/capture/ScenePreview.h"

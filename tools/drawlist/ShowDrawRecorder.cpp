@@ -9,7 +9,7 @@
 #include "platform/d3d11/D3D11Device.h"
 #include "platform/d3d11/D3D11WarmUp.h"
 #include "platform/win32/Clock.h"
-#include "tools/capture/HeadlessWindow.h"
+#include "support/HeadlessWindow.h"
 
 ShowDrawRecord RecordShowDraws(int width, int height, int fps) {
   ShowDrawRecord record;

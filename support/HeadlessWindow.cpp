@@ -1,4 +1,4 @@
-#include "tools/capture/HeadlessWindow.h"
+#include "support/HeadlessWindow.h"
 
 #include "platform/win32/Platform.h"
 #include "platform/win32/Windows.h"

@@ -1,4 +1,4 @@
-// A PulseAudio server of the test's own: a private runtime folder, one null
+// A PulseAudio server of the test's (or benchmark's) own: a private runtime folder, one null
 // sink at 44.1 kHz s16 stereo, anonymous access on a socket in that folder,
 // no system daemon and no autospawn; ended by its PID. And a recorder of the
 // null sink's monitor: what the server consumed, frame by frame, placed on the

@@ -1,4 +1,4 @@
-// A headless Direct3D device with one RGBA8 render target for tests that draw
+// The headless device with one RGBA8 render target for tests that draw
 // through compiled shaders and loaded pictures, and read the target back.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/d3d11/D3D11.h"
+#include "support/HeadlessDevice.h"
 
 namespace d3dxtest {
 
@@ -20,12 +21,10 @@ void SafeRelease(T*& p) {
   }
 }
 
-class HeadlessDevice {
+class TargetDevice : public HeadlessDevice {
  public:
-  HeadlessDevice(UINT width, UINT height) : width(width), height(height) {
-    if (FAILED(D3D11CreateDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0, D3D11_SDK_VERSION, &device,
-                                 nullptr, &context)))
-      return;
+  TargetDevice(UINT width, UINT height) : width(width), height(height) {
+    if (!ok()) return;
     D3D11_TEXTURE2D_DESC desc = {};
     desc.Width = width;
     desc.Height = height;
@@ -48,16 +47,12 @@ class HeadlessDevice {
     context->ClearRenderTargetView(targetView, clear);
     ready = true;
   }
-  ~HeadlessDevice() {
+  ~TargetDevice() {
     if (context != nullptr) context->ClearState();
     SafeRelease(staging);
     SafeRelease(targetView);
     SafeRelease(target);
-    SafeRelease(context);
-    SafeRelease(device);
   }
-  HeadlessDevice(const HeadlessDevice&) = delete;
-  HeadlessDevice& operator=(const HeadlessDevice&) = delete;
 
   // A dynamic constant buffer holding `bytes` (a multiple of 16).
   ID3D11Buffer* ConstantBuffer(const void* data, UINT bytes) const {
@@ -108,8 +103,6 @@ class HeadlessDevice {
 
   UINT width, height;
   bool ready = false;
-  ID3D11Device* device = nullptr;
-  ID3D11DeviceContext* context = nullptr;
   ID3D11Texture2D* target = nullptr;
   ID3D11RenderTargetView* targetView = nullptr;
   ID3D11Texture2D* staging = nullptr;

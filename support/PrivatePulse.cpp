@@ -1,4 +1,4 @@
-#include "tests/audio/PrivatePulse.h"
+#include "support/PrivatePulse.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>

@@ -1,4 +1,4 @@
-#include "tests/sections/ShowContent.h"
+#include "support/SmallShow.h"
 
 #include <unistd.h>
 

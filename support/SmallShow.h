@@ -1,7 +1,7 @@
-// A small show of its own for the sections' tests: the five scenes and the
-// Menger mesh written with the project's writer into a scratch data folder
-// beside the real shaders and pictures, so the whole show starts and plays
-// whatever the state of the generated content.
+// A small show of its own for the sections' tests and the show's benchmarks:
+// the five scenes and the Menger mesh written with the project's writer into
+// a scratch data folder beside the real shaders and pictures, so the whole
+// show starts and plays whatever the state of the generated content.
 #pragma once
 
 #include <filesystem>
