@@ -61,7 +61,7 @@ class WarmUp {
 
   // What the device tells the warm-up, and all it tells: the objects a
   // variant names as they come and go, and each draw about to be made. The
-  // warm-up reads them and never writes device or context state.
+  // warm-up only reads them; its replay keeps GL state of its own.
   void Created(const ShaderStage& stage);
   void Destroyed(const ShaderStage& stage);
   // A layout's formats stay known after it goes: the replay makes vertex
