@@ -25,7 +25,7 @@
 #include "platform/crt/Rand.h"
 #include "platform/crt/Time.h"
 #include "platform/d3d11/D3D11DrawSkip.h"
-#include "platform/d3d11/D3D11WarmUp.h"
+#include "platform/d3d11/WarmUp.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Keys.h"
 #include "platform/win32/MessageBox.h"

@@ -34,6 +34,7 @@
 #include "demo/DemoGraphics.h"
 #include "gfx/GraphicsDevice.h"
 #include "platform/d3d11/D3D11Device.h"
+#include "platform/d3d11/WarmUp.h"
 #include "platform/win32/Clock.h"
 #include "support/HeadlessWindow.h"
 

@@ -28,6 +28,7 @@
 #include "gfx/GraphicsDevice.h"
 #include "platform/d3d11/D3D11Device.h"
 #include "platform/d3d11/D3D11Shader.h"
+#include "platform/d3d11/WarmUp.h"
 #include "platform/win32/Clock.h"
 #include "show/Cues.h"
 #include "support/HeadlessWindow.h"

@@ -41,7 +41,8 @@ class D3D11DeviceContext final : public ID3D11DeviceContext {
   // Resurrects the context after its last release (GetImmediateContext).
   void Revive();
 
-  // The recorded state (read by the context's own files and by the warm-up).
+  // The recorded state. Only the context's own files (the interface's
+  // implementation) write it; others read it through the accessors below.
   struct Stage {
     ShaderStage* shader = nullptr;
     IUnknown* shaderObject = nullptr;  // referenced
@@ -54,6 +55,35 @@ class D3D11DeviceContext final : public ID3D11DeviceContext {
     UINT stride = 0;
     UINT offset = 0;
   };
+
+  const Stage& StageState(int stage) const { return stages_[stage]; }
+  const D3D11InputLayout* InputLayout() const { return inputLayout_; }
+  const VertexBuffer& VertexBufferIn(UINT slot) const { return vertexBuffers_[slot]; }
+  const D3D11Buffer* IndexBuffer() const { return indexBuffer_; }
+  GLenum IndexType() const { return indexType_; }
+  UINT IndexSize() const { return indexSize_; }
+  UINT IndexOffset() const { return indexOffset_; }
+  GLenum Topology() const { return topology_; }
+  // The bound state objects, or the defaults that stand for null ones.
+  const D3D11RasterizerState& Rasterizer() const { return rasterizer_ ? *rasterizer_ : *defaultRasterizer_; }
+  const D3D11BlendState& Blend() const { return blend_ ? *blend_ : *defaultBlend_; }
+  const D3D11DepthStencilState& DepthStencil() const { return depthStencil_ ? *depthStencil_ : *defaultDepthStencil_; }
+  UINT ViewportCount() const { return viewportCount_; }
+  const D3D11_VIEWPORT& Viewport(UINT i) const { return viewports_[i]; }
+  UINT TargetCount() const { return targetCount_; }
+  const D3D11RenderTargetView* Target(UINT i) const { return targets_[i]; }
+  const D3D11DepthStencilView* DepthView() const { return depthView_; }
+  UINT SampleMask() const { return sampleMask_; }
+
+  // GL state was changed behind the context (by another drawer in its GL
+  // context): apply every recorded part at the next draw.
+  void ReapplyAll() { dirty_ = kDirtyAll; }
+  // The device deleted a framebuffer; the context may be holding it.
+  void ForgetFramebuffer(GLuint name) {
+    if (framebuffer_ != name) return;
+    framebuffer_ = 0;
+    dirty_ |= kDirtyFramebuffer;
+  }
 
   // --- implementation of the interface (the .cpp files) ---
   void SetShader(int stage, IUnknown* object, ShaderStage* shader);
@@ -91,6 +121,18 @@ class D3D11DeviceContext final : public ID3D11DeviceContext {
     kDirtyAll = 0x7fffu,
   };
 
+  // Draws, clears and presents are dropped (D3D11DrawSkip.h); the recorded
+  // state stays dirty and is applied at the next draw that runs.
+  bool drawsSkipped = false;
+  bool (*drawPoll)() = nullptr;  // asked before each draw; true turns drawsSkipped on
+  // Flush keeps at most this many flushed batches queued in the driver.
+  static constexpr int kFlushesInFlight = 2;
+  FlushThrottle flushes{kFlushesInFlight};
+
+ private:
+  // The interface's implementation is the context's own.
+  friend class ::ID3D11DeviceContext;
+
   std::uint32_t dirty_ = kDirtyAll;
   Stage stages_[kStages];
   D3D11InputLayout* inputLayout_ = nullptr;
@@ -114,20 +156,12 @@ class D3D11DeviceContext final : public ID3D11DeviceContext {
   D3D11DepthStencilState* depthStencil_ = nullptr;
   UINT stencilRef_ = 0;
   GLuint framebuffer_ = 0;  // of the recorded targets, once bound
-  // Draws, clears and presents are dropped (D3D11DrawSkip.h); the recorded
-  // state stays dirty and is applied at the next draw that runs.
-  bool drawsSkipped = false;
-  bool (*drawPoll)() = nullptr;  // asked before each draw; true turns drawsSkipped on
-  // Flush keeps at most this many flushed batches queued in the driver.
-  static constexpr int kFlushesInFlight = 2;
-  FlushThrottle flushes{kFlushesInFlight};
 
   // Defaults for null state objects.
   D3D11RasterizerState* defaultRasterizer_ = nullptr;
   D3D11BlendState* defaultBlend_ = nullptr;
   D3D11DepthStencilState* defaultDepthStencil_ = nullptr;
 
- private:
   void OnFinalRelease() override;
   void ApplyRasterizer();
   void ApplyBlend();

@@ -5,6 +5,7 @@
 #include "platform/d3d11/D3D11Context.h"
 #include "platform/d3d11/D3D11Device.h"
 #include "platform/d3d11/D3D11Log.h"
+#include "platform/d3d11/WarmUp.h"
 
 namespace d3d11 {
 
@@ -194,7 +195,7 @@ bool D3D11DeviceContext::Prepare() {
     if (dirty & (kDirtyConstants << stage)) ApplyConstants(stage);
     if (dirty & (kDirtyResources << stage)) ApplyResources(stage);
   }
-  if (device_->RecordingDraws()) device_->NoteDraw(*this);
+  device_->Warm().Drawing(*this);
   return true;
 }
 
@@ -206,8 +207,8 @@ namespace {
 D3D11DeviceContext& Self(ID3D11DeviceContext* c) { return *D3D11DeviceContext::From(c); }
 
 const void* IndexPointer(const D3D11DeviceContext& c, UINT startIndex) {
-  const GLintptr base = c.indexBuffer_->Offset() + GLintptr(c.indexOffset_);
-  return reinterpret_cast<const void*>(base + GLintptr(startIndex) * GLintptr(c.indexSize_));
+  const GLintptr base = c.IndexBuffer()->Offset() + GLintptr(c.IndexOffset());
+  return reinterpret_cast<const void*>(base + GLintptr(startIndex) * GLintptr(c.IndexSize()));
 }
 }  // namespace
 

@@ -25,8 +25,8 @@ D3D11_RESOURCE_DIMENSION TypeOf(ID3D11Resource* resource) {
 // else the view's own.
 GLuint ClearTarget(D3D11DeviceContext& c, const d3d11::D3D11RenderTargetView& view, GLint* drawBuffer) {
   const bool covered = c.BoundViewsCover(view.texture->MipWidth(view.mip), view.texture->MipHeight(view.mip));
-  for (UINT i = 0; covered && i < c.targetCount_; ++i)
-    if (c.targets_[i] == &view) {
+  for (UINT i = 0; covered && i < c.TargetCount(); ++i)
+    if (c.Target(i) == &view) {
       GLuint fbo = c.BindFramebuffer();
       if (fbo) {
         *drawBuffer = GLint(i);

@@ -12,6 +12,7 @@
 #include "platform/d3d11/D3D11Texture.h"
 #include "platform/d3d11/ProgramCache.h"
 #include "platform/d3d11/SplitDrawer.h"
+#include "platform/d3d11/WarmUp.h"
 
 namespace d3d11 {
 namespace {
@@ -247,10 +248,7 @@ void D3D11Device::DeleteSampler(GLuint name) {
 void D3D11Device::DeleteFramebuffer(GLuint name) {
   if (!name) return;
   state_.ForgetFramebuffer(name);
-  if (context_ && context_->framebuffer_ == name) {
-    context_->framebuffer_ = 0;
-    context_->dirty_ |= D3D11DeviceContext::kDirtyFramebuffer;
-  }
+  if (context_) context_->ForgetFramebuffer(name);
   glDeleteFramebuffers(1, &name);
 }
 void D3D11Device::DeleteVertexArray(GLuint name) {

@@ -7,7 +7,7 @@
 // reference, as Direct3D does; the device, its caches and the GL context go
 // when its own count and the private references are all gone.
 //
-// Warm-up: see D3D11WarmUp.h.
+// Warm-up: see WarmUp.h.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -20,7 +20,6 @@
 #include "platform/d3d11/GlState.h"
 #include "platform/d3d11/ShaderCode.h"
 #include "platform/d3d11/UploadRing.h"
-#include "platform/d3d11/D3D11WarmUp.h"
 #include "platform/dxgi/GlContext.h"
 
 namespace d3d11 {
@@ -36,6 +35,7 @@ class D3D11DepthStencilState;
 class D3D11SamplerState;
 class D3D11ShaderResourceView;
 struct ShaderStage;
+class WarmUp;
 
 class D3D11Device final : public ID3D11Device {
  public:
@@ -96,10 +96,9 @@ class D3D11Device final : public ID3D11Device {
   SplitDrawer& Split();
   SplitDrawer* SplitIfMade() { return split_.get(); }
 
-  // The warm-up (D3D11WarmUp.h).
+  // The warm-up (WarmUp.h): told of the objects it needs as they come and
+  // go, and of every draw.
   WarmUp& Warm() { return *warm_; }
-  bool RecordingDraws() const { return warm_->Recording(); }
-  void NoteDraw(const D3D11DeviceContext& context) { warm_->NoteDraw(context); }
 
  private:
   D3D11Device();

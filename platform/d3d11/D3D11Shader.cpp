@@ -8,6 +8,7 @@
 #include "platform/d3d11/D3D11Formats.h"
 #include "platform/d3d11/D3D11Log.h"
 #include "platform/d3d11/ProgramCache.h"
+#include "platform/d3d11/WarmUp.h"
 
 namespace d3d11 {
 namespace {
@@ -83,14 +84,14 @@ HRESULT BuildShaderStage(D3D11Device* device, shadercode::Stage stage, const voi
 template <class Interface>
 D3D11Shader<Interface>::D3D11Shader(D3D11Device* device, ShaderStage&& s)
     : Interface(InterfacesOf<Interface>(), device), stage(std::move(s)) {
-  device->Warm().NoteStage(stage);
+  device->Warm().Created(stage);
 }
 
 template <class Interface>
 D3D11Shader<Interface>::~D3D11Shader() {
   D3D11Device* device = this->device_;
   device->MakeCurrent();
-  device->Warm().ForgetStage(stage);
+  device->Warm().Destroyed(stage);
   device->ForgetShader(stage.id);
   glDeleteProgram(stage.program);
 }
@@ -198,7 +199,7 @@ HRESULT D3D11InputLayout::Create(D3D11Device* device, const D3D11_INPUT_ELEMENT_
     hash = Fnv64(fields, sizeof fields, hash);
   }
   layout->formatHash = hash;
-  device->Warm().NoteLayout(*layout);
+  device->Warm().Created(*layout);
   *out = layout;
   return S_OK;
 }

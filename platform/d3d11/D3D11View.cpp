@@ -5,6 +5,7 @@
 #include "platform/d3d11/D3D11FaultInjection.h"
 #include "platform/d3d11/D3D11Log.h"
 #include "platform/d3d11/D3D11Texture.h"
+#include "platform/d3d11/WarmUp.h"
 
 namespace d3d11 {
 namespace {
@@ -190,7 +191,7 @@ HRESULT D3D11ShaderResourceView::Create(D3D11Device* device, D3D11Texture2D* t,
     glTextureView(v->name, target, t->texture, f->internalFormat, firstMip, mips, firstLayer, layers);
     v->ownsName_ = true;
   }
-  device->Warm().NoteView(*v);
+  device->Warm().Created(*v);
   *out = v;
   return S_OK;
 }

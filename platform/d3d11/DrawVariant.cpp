@@ -94,18 +94,18 @@ std::vector<DrawVariant> WithTargetSides(const DrawVariant& v, const std::vector
 
 DrawVariant CaptureDrawVariant(const D3D11DeviceContext& c) {
   DrawVariant v;
-  for (int s = 0; s < kStages; ++s) v.stages[s] = c.stages_[s].shader ? c.stages_[s].shader->sourceHash : 0;
-  v.layout = c.inputLayout_ ? c.inputLayout_->formatHash : 0;
-  v.topology = c.topology_;
+  for (int s = 0; s < kStages; ++s) v.stages[s] = c.StageState(s).shader ? c.StageState(s).shader->sourceHash : 0;
+  v.layout = c.InputLayout() ? c.InputLayout()->formatHash : 0;
+  v.topology = c.Topology();
 
-  const D3D11BlendState::Target& b = (c.blend_ ? c.blend_ : c.defaultBlend_)->targets[0];
+  const D3D11BlendState::Target& b = c.Blend().targets[0];
   if (b.enable) {
     const std::uint32_t blend[8] = {1, b.srcRgb, b.dstRgb, b.srcAlpha, b.dstAlpha, b.opRgb, b.opAlpha, b.writeMask};
     std::memcpy(v.blend, blend, sizeof blend);
   } else {
     v.blend[7] = b.writeMask;
   }
-  const D3D11DepthStencilState& d = *(c.depthStencil_ ? c.depthStencil_ : c.defaultDepthStencil_);
+  const D3D11DepthStencilState& d = c.DepthStencil();
   // Only what GL looks at: no depth function without the test, no stencil
   // fields without stencil.
   v.depth[0] = d.depthTest;
@@ -121,17 +121,17 @@ DrawVariant CaptureDrawVariant(const D3D11DeviceContext& c) {
       std::memcpy(v.depth + 6 + 4 * f, fields, sizeof fields);
     }
   }
-  const D3D11RasterizerState& r = *(c.rasterizer_ ? c.rasterizer_ : c.defaultRasterizer_);
+  const D3D11RasterizerState& r = c.Rasterizer();
   const std::uint32_t raster[8] = {r.cull, r.cull ? r.cullFace : 0, r.frontFace, r.polygonMode,
                                    r.depthClamp, r.scissor, r.offset, r.lineSmooth};
   std::memcpy(v.raster, raster, sizeof raster);
 
-  for (UINT i = 0; i < c.targetCount_ && i < 8; ++i)
-    v.targets[i] = c.targets_[i] ? std::uint32_t(c.targets_[i]->desc.Format) : 0;
-  v.depthFormat = c.depthView_ ? std::uint32_t(c.depthView_->desc.Format) : 0;
+  for (UINT i = 0; i < c.TargetCount() && i < 8; ++i)
+    v.targets[i] = c.Target(i) ? std::uint32_t(c.Target(i)->desc.Format) : 0;
+  v.depthFormat = c.DepthView() ? std::uint32_t(c.DepthView()->desc.Format) : 0;
 
   for (int s = 0; s < kStages; ++s) {
-    const D3D11DeviceContext::Stage& stage = c.stages_[s];
+    const D3D11DeviceContext::Stage& stage = c.StageState(s);
     if (!stage.shader) continue;
     for (const shadercode::SamplerPair& pair : stage.shader->code.samplers)
       v.textures.push_back(

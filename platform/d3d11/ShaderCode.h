@@ -19,9 +19,7 @@
 // in a program pipeline. So uniform blocks of different stages never clash by
 // name, and the layout(binding/location) qualifiers in the GLSL must match
 // the fields above (the device checks the constant-buffer bindings and sampler
-// units against the rules and refuses a blob that breaks them). A geometry
-// shader states its input primitive as `layout(points) in;`, `layout(lines)
-// in;` or `layout(triangles) in;`, which the warm-up draw reads.
+// units against the rules and refuses a blob that breaks them).
 #pragma once
 
 #include <cstddef>

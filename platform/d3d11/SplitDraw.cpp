@@ -27,56 +27,58 @@ GLenum TargetFormat(const D3D11RenderTargetView& view) {
 }
 
 const char* Refusal(const D3D11DeviceContext& c, const SplitDraw& draw) {
-  if (c.topology_ != GL_TRIANGLES) return "not a triangle list";
-  if (!c.indexBuffer_) return "no index buffer";
-  for (const D3D11DeviceContext::Stage& s : c.stages_)
-    if (s.shader && !s.shader->code.samplers.empty()) return "a stage reads textures";
-  if (!c.stages_[0].shader) return "no vertex shader";
-  if (c.targetCount_ != 1 || !c.targets_[0] || !c.depthView_) return "not one colour target with a depth buffer";
-  if (!ExactColourFormat(TargetFormat(*c.targets_[0]))) return "the colour format does not read back exactly";
-  const D3D11Texture2D& depth = *c.depthView_->texture;
-  if (depth.target != GL_TEXTURE_2D || c.depthView_->mip != 0 || !depth.format ||
+  if (c.Topology() != GL_TRIANGLES) return "not a triangle list";
+  if (!c.IndexBuffer()) return "no index buffer";
+  for (int i = 0; i < kStages; ++i) {
+    const ShaderStage* s = c.StageState(i).shader;
+    if (s && !s->code.samplers.empty()) return "a stage reads textures";
+  }
+  if (!c.StageState(0).shader) return "no vertex shader";
+  if (c.TargetCount() != 1 || !c.Target(0) || !c.DepthView()) return "not one colour target with a depth buffer";
+  if (!ExactColourFormat(TargetFormat(*c.Target(0)))) return "the colour format does not read back exactly";
+  const D3D11Texture2D& depth = *c.DepthView()->texture;
+  if (depth.target != GL_TEXTURE_2D || c.DepthView()->mip != 0 || !depth.format ||
       depth.format->internalFormat != GL_DEPTH24_STENCIL8)
     return "the depth buffer is not a 24-bit depth texture";
-  const D3D11Texture2D& colour = *c.targets_[0]->texture;
+  const D3D11Texture2D& colour = *c.Target(0)->texture;
   if (colour.desc.Width != depth.desc.Width || colour.desc.Height != depth.desc.Height)
     return "colour and depth differ in size";
-  const D3D11BlendState& b = c.blend_ ? *c.blend_ : *c.defaultBlend_;
+  const D3D11BlendState& b = c.Blend();
   if (b.targets[0].enable || b.targets[0].writeMask != 0xf) return "blending or a partial write mask";
-  const D3D11DepthStencilState& d = c.depthStencil_ ? *c.depthStencil_ : *c.defaultDepthStencil_;
+  const D3D11DepthStencilState& d = c.DepthStencil();
   if (!d.depthTest || !d.depthWrite || d.depthFunc != GL_LESS) return "the depth test is not LESS with writes";
   if (d.stencil && !draw.stencilUnread) return "the stencil is on and read later";
-  const D3D11RasterizerState& r = c.rasterizer_ ? *c.rasterizer_ : *c.defaultRasterizer_;
+  const D3D11RasterizerState& r = c.Rasterizer();
   if (r.scissor) return "scissor test";
-  if (c.viewportCount_ != 1) return "not one viewport";
-  if ((c.sampleMask_ & 1u) == 0) return "sample mask";
+  if (c.ViewportCount() != 1) return "not one viewport";
+  if ((c.SampleMask() & 1u) == 0) return "sample mask";
   return nullptr;
 }
 
 SplitSnapshot Snapshot(const D3D11DeviceContext& c, const SplitDraw& draw) {
   SplitSnapshot s;
   for (int i = 0; i < kStages; ++i) {
-    const ShaderStage* stage = c.stages_[i].shader;
+    const ShaderStage* stage = c.StageState(i).shader;
     s.programs[i] = stage ? stage->program : 0;
     s.stageIds[i] = stage ? stage->id : 0;
     if (!stage) continue;
     for (std::uint32_t mask = stage->usedConstantBuffers; mask; mask &= mask - 1) {
       const int slot = __builtin_ctz(mask);
       const int binding = int(shadercode::UniformBinding(shadercode::Stage(i), std::uint32_t(slot)));
-      const D3D11Buffer* b = c.stages_[i].constants[slot];
+      const D3D11Buffer* b = c.StageState(i).constants[slot];
       if (b)
         s.uniforms.push_back({binding, b->Name(), b->Offset(), GLsizeiptr(b->desc.ByteWidth)});
       else
         s.uniforms.push_back({binding, 0, 0, 0});
     }
   }
-  if (const D3D11InputLayout* l = c.inputLayout_) {
+  if (const D3D11InputLayout* l = c.InputLayout()) {
     s.format = &l->format;
     s.formatHash = l->formatHash;
     s.slotMask = l->slotMask;
     for (std::uint32_t mask = l->slotMask; mask; mask &= mask - 1) {
       const int slot = __builtin_ctz(mask);
-      const D3D11DeviceContext::VertexBuffer& v = c.vertexBuffers_[slot];
+      const D3D11DeviceContext::VertexBuffer& v = c.VertexBufferIn(UINT(slot));
       // An empty slot reads zeros, as on the device's context.
       if (v.buffer)
         s.streams[slot] = {v.buffer->Name(), v.buffer->Offset() + GLintptr(v.offset), GLsizei(v.stride)};
@@ -84,15 +86,15 @@ SplitSnapshot Snapshot(const D3D11DeviceContext& c, const SplitDraw& draw) {
         s.streams[slot] = {c.Device().ZeroVertexBuffer(), 0, 0};
     }
   }
-  s.rasterizer = c.rasterizer_ ? c.rasterizer_ : c.defaultRasterizer_;
-  s.depthStencil = c.depthStencil_ ? c.depthStencil_ : c.defaultDepthStencil_;
-  const D3D11_VIEWPORT& v = c.viewports_[0];
+  s.rasterizer = &c.Rasterizer();
+  s.depthStencil = &c.DepthStencil();
+  const D3D11_VIEWPORT& v = c.Viewport(0);
   const float viewport[6] = {v.TopLeftX, v.TopLeftY, v.Width, v.Height, v.MinDepth, v.MaxDepth};
   std::copy(viewport, viewport + 6, s.viewport);
-  s.topology = c.topology_;
-  s.indexBuffer = c.indexBuffer_->Name();
-  s.indexType = c.indexType_;
-  s.indexOffset = c.indexBuffer_->Offset() + GLintptr(c.indexOffset_) + GLintptr(draw.startIndex) * c.indexSize_;
+  s.topology = c.Topology();
+  s.indexBuffer = c.IndexBuffer()->Name();
+  s.indexType = c.IndexType();
+  s.indexOffset = c.IndexBuffer()->Offset() + GLintptr(c.IndexOffset()) + GLintptr(draw.startIndex) * c.IndexSize();
   s.indexCount = GLsizei(draw.indexCountPerInstance);
   s.baseVertex = draw.baseVertex;
   s.instancesPerFlush = draw.instancesPerFlush;
@@ -150,7 +152,7 @@ bool DrawIndexedInstancedSplit(ID3D11DeviceContext* context, const SplitDraw& dr
   // One part per context, the device's own first, as even as can be.
   const int parts = std::min<int>(std::min(workers->Count(), draw.workers) + 1, int(draw.instanceCount));
   split.Drew();
-  const D3D11Texture2D& colour = *c.targets_[0]->texture;
+  const D3D11Texture2D& colour = *c.Target(0)->texture;
   const std::uint64_t generation = split.targets.generation;
   if (!EnsureSplitTargets(split.targets, colour.format->internalFormat, GLsizei(colour.desc.Width),
                           GLsizei(colour.desc.Height), parts - 1))
@@ -174,7 +176,7 @@ bool DrawIndexedInstancedSplit(ID3D11DeviceContext* context, const SplitDraw& dr
   const bool drawn = workers->Wait();
   if (drawn && split.merge.Draw(split.targets, parts - 1, device.State(), device.EmptyVertexArray())) {
     // The merge set its own pipeline, vertex array, texture and fixed state.
-    c.dirty_ = D3D11DeviceContext::kDirtyAll;
+    c.ReapplyAll();
   } else {
     // Exact either way: the rest in order on the device's context.
     static bool warned = false;

@@ -272,7 +272,7 @@ TEST_F(SplitDrawTest, MergeKeepsEveryDepthValue) {
     context->ClearDepthStencilView(t.depthView, D3D11_CLEAR_DEPTH | D3D11_CLEAR_STENCIL, 1.0f, 0);
     c.BindFramebuffer();
     ASSERT_TRUE(merge.Draw(targets, 1, d.State(), d.EmptyVertexArray()));
-    c.dirty_ = d3d11::D3D11DeviceContext::kDirtyAll;
+    c.ReapplyAll();
     const std::vector<std::uint32_t> depth = ReadDepthStencil(t.depth);
     int wrong = 0;
     for (size_t i = 0; i < words.size(); ++i) wrong += (depth[i] & 0xffffffu) != (words[i] >> 8);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/d3d11/D3D11Device.h"
-#include "platform/d3d11/D3D11WarmUp.h"
 #include "platform/d3d11/DrawVariant.h"
+#include "platform/d3d11/WarmUp.h"
 #include "tests/d3d11/D3D11TestSupport.h"
 
 namespace {
@@ -26,26 +26,50 @@ ShaderSpec SamplingPixelShader() {
   return ps;
 }
 
+// Two pictures, each through a sampler of its own (t0 with s0, t1 with s1).
+ShaderSpec TwoSamplerPixelShader() {
+  ShaderSpec ps;
+  ps.stage = shadercode::Stage::Pixel;
+  ps.samplers = {Pair(shadercode::Stage::Pixel, 0, 0, 0), Pair(shadercode::Stage::Pixel, 1, 1, 1)};
+  ps.glsl = "#version 450\nlayout(binding = " + std::to_string(ps.samplers[0].unit) +
+            ") uniform sampler2D near;\nlayout(binding = " + std::to_string(ps.samplers[1].unit) +
+            ") uniform sampler2D far;\nlayout(location = 0) out vec4 outColor;\n"
+            "void main() { outColor = texture(near, vec2(0.5)) + texture(far, vec2(0.5)); }\n";
+  return ps;
+}
+
+D3D11_SAMPLER_DESC SamplerDesc(D3D11_FILTER filter, D3D11_TEXTURE_ADDRESS_MODE address) {
+  D3D11_SAMPLER_DESC d{};
+  d.Filter = filter;
+  d.AddressU = d.AddressV = d.AddressW = address;
+  d.ComparisonFunc = D3D11_COMPARISON_NEVER;
+  d.MaxLOD = D3D11_FLOAT32_MAX;
+  return d;
+}
+
 class DrawVariantTest : public DeviceTest {
  protected:
-  // The colour pipeline's layout with a sampling pixel shader, drawn once
-  // with `view` at t0; the variants drawn while recording.
-  std::vector<DrawVariant> DrawWith(const std::vector<ID3D11ShaderResourceView*>& views) {
+  // The colour pipeline's vertex shader and layout with `pixel`, a 4 x 4
+  // target and a triangle over it, bound.
+  void BindPipeline(ID3D11PixelShader* pixel) {
     const ShaderSpec vs = ColorVertexShader();
     ID3D11VertexShader* vertex = VertexShader(vs);
-    ID3D11PixelShader* pixel = PixelShader(SamplingPixelShader());
     ID3D11InputLayout* layout =
         Layout({{"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
                 {"COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, D3D11_APPEND_ALIGNED_ELEMENT,
                  D3D11_INPUT_PER_VERTEX_DATA, 0}},
                vs);
-    Target& target = MakeTarget(4, 4);
-    Bind(target);
+    Bind(MakeTarget(4, 4));
     SetVertices({{{-1, -1, 0, 0, 0, 0, 0}}, {{-1, 3, 0, 0, 0, 0, 0}}, {{3, -1, 0, 0, 0, 0, 0}}});
     context->VSSetShader(vertex, nullptr, 0);
     context->PSSetShader(pixel, nullptr, 0);
     context->IASetInputLayout(layout);
     context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+  }
+  // A sampling pixel shader drawn once with each of `views` at t0; the
+  // variants drawn while recording.
+  std::vector<DrawVariant> DrawWith(const std::vector<ID3D11ShaderResourceView*>& views) {
+    BindPipeline(PixelShader(SamplingPixelShader()));
     d3d11::RecordDrawVariants(device, true);
     for (ID3D11ShaderResourceView* view : views) {
       context->PSSetShaderResources(0, 1, &view);
@@ -196,6 +220,83 @@ TEST_F(DrawVariantTest, TheWarmUpDrawsTheVariantsItIsToldAbout) {
   EXPECT_EQ(lastDone, lastTotal);
   // The device's own drawing is as before.
   EXPECT_FALSE(d3d11::ExpectDrawVariants(device, "v1 nonsense\n"));
+}
+
+// What a draw reads through is told by what is bound at the draw, never by the
+// order its samplers were made in: a table recorded in a run that made them
+// in one order warms every draw of a run that makes them in the other.
+TEST_F(DrawVariantTest, SamplerCreationOrderDoesNotChangeWhatIsWarmed) {
+  const D3D11_SAMPLER_DESC nearDesc = SamplerDesc(D3D11_FILTER_MIN_MAG_MIP_POINT, D3D11_TEXTURE_ADDRESS_CLAMP);
+  const D3D11_SAMPLER_DESC farDesc = SamplerDesc(D3D11_FILTER_MIN_MAG_MIP_LINEAR, D3D11_TEXTURE_ADDRESS_WRAP);
+  // The samplers, made in the order asked for; returned as (near, far).
+  auto makeSamplers = [&](bool nearFirst) {
+    ID3D11SamplerState* made[2] = {};
+    const D3D11_SAMPLER_DESC* order[2] = {nearFirst ? &nearDesc : &farDesc, nearFirst ? &farDesc : &nearDesc};
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(device->CreateSamplerState(order[i], &made[i]), S_OK);
+      if (made[i]) owned.push_back(made[i]);
+    }
+    return nearFirst ? std::vector<ID3D11SamplerState*>{made[0], made[1]}
+                     : std::vector<ID3D11SamplerState*>{made[1], made[0]};
+  };
+  ID3D11PixelShader* pixel = PixelShader(TwoSamplerPixelShader());
+  ID3D11ShaderResourceView* pictures[2] = {Texture(8, 8, 4, DXGI_FORMAT_R8G8B8A8_UNORM),
+                                           Texture(6, 5, 1, DXGI_FORMAT_R32G32B32A32_FLOAT)};
+  auto draw = [&](const std::vector<ID3D11SamplerState*>& samplers) {
+    BindPipeline(pixel);
+    context->PSSetShaderResources(0, 2, pictures);
+    context->PSSetSamplers(0, 2, samplers.data());
+    d3d11::RecordDrawVariants(device, true);
+    context->Draw(3, 0);
+    d3d11::RecordDrawVariants(device, false);
+  };
+
+  draw(makeSamplers(true));
+  const std::vector<DrawVariant> recorded = d3d11::DrawnVariants(device);
+  ASSERT_EQ(recorded.size(), 1u);
+  ASSERT_EQ(recorded[0].textures.size(), 2u);
+  EXPECT_NE(recorded[0].textures[0].sampler[0], recorded[0].textures[1].sampler[0]);
+
+  // The next start: the table first, then the samplers the other way round.
+  ASSERT_TRUE(d3d11::ExpectDrawVariants(device, d3d11::DrawVariantsText(recorded)));
+  const std::vector<ID3D11SamplerState*> reversed = makeSamplers(false);
+  d3d11::FinishWarmUp(device, nullptr);
+  draw(reversed);
+  const std::vector<DrawVariant> drawn = d3d11::DrawnVariants(device);
+  ASSERT_EQ(drawn.size(), 1u) << "the second run drew a variant of its own";
+  const d3d11::WarmUp& warm = d3d11::D3D11Device::From(device)->Warm();
+  EXPECT_TRUE(warm.Warmed(drawn[0]));
+  EXPECT_EQ(warm.Stats().warmed, 1);
+  EXPECT_EQ(warm.Stats().missing, 0);
+}
+
+// The warm-up draws in the device's context behind the context's records;
+// the next draw of the program still comes out as bound.
+TEST_F(DrawVariantTest, DrawsAfterTheWarmUpUseTheProgramsState) {
+  UseColorPipeline();
+  Target& target = MakeTarget(4, 4);
+  Bind(target);
+  SetVertices({{{-1, -1, 0, 0.25f, 0.5f, 0.75f, 1}}, {{-1, 3, 0, 0.25f, 0.5f, 0.75f, 1}},
+               {{3, -1, 0, 0.25f, 0.5f, 0.75f, 1}}});
+  context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+  d3d11::RecordDrawVariants(device, true);
+  context->Draw(3, 0);
+  d3d11::RecordDrawVariants(device, false);
+  const float black[4] = {0, 0, 0, 0};
+  context->ClearRenderTargetView(target.view, black);
+  // Another variant of the same shaders: blending on, to a byte target.
+  DrawVariant other = d3d11::DrawnVariants(device).at(0);
+  other.blend[0] = 1;
+  other.targets[0] = DXGI_FORMAT_R8G8B8A8_UNORM;
+  ASSERT_TRUE(d3d11::ExpectDrawVariants(device, d3d11::DrawVariantsText({other})));
+  d3d11::FinishWarmUp(device, nullptr);
+  ASSERT_EQ(d3d11::D3D11Device::From(device)->Warm().Stats().warmed, 1);
+  context->Draw(3, 0);
+  for (const Float4& texel : ReadFloat4(target.texture)) {
+    EXPECT_FLOAT_EQ(texel[0], 0.25f);
+    EXPECT_FLOAT_EQ(texel[1], 0.5f);
+    EXPECT_FLOAT_EQ(texel[2], 0.75f);
+  }
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3d11/D3D11WarmUp.h"
 #include "platform/d3d11/DrawVariant.h"
+#include "platform/d3d11/WarmUp.h"
 
 struct ShowDrawRecord {
   bool ok = false;

@@ -9,6 +9,12 @@
 //
 // Recording (RecordDrawVariants) notes the variant of every draw made, which
 // is how the table is made and checked.
+//
+// The device holds one WarmUp and tells it, through its few Created /
+// Destroyed / Drawing calls, of the stages, layouts and views a variant can
+// name; that is all it sees of the layer. It keeps its own GL state for the
+// replay and only tells the context, through its public calls, that GL state
+// changed behind it.
 #pragma once
 
 #include <functional>
@@ -53,19 +59,24 @@ class WarmUp {
   explicit WarmUp(D3D11Device& device);
   ~WarmUp();
 
-  void Expect(std::vector<DrawVariant> variants);
-  void NoteStage(const ShaderStage& stage);
-  void ForgetStage(const ShaderStage& stage);
+  // What the device tells the warm-up, and all it tells: the objects a
+  // variant names as they come and go, and each draw about to be made. The
+  // warm-up only reads them; its replay keeps GL state of its own.
+  void Created(const ShaderStage& stage);
+  void Destroyed(const ShaderStage& stage);
   // A layout's formats stay known after it goes: the replay makes vertex
   // arrays of its own.
-  void NoteLayout(const D3D11InputLayout& layout);
+  void Created(const D3D11InputLayout& layout);
   // Views of render targets tell the sides the screen gave them.
-  void NoteView(const D3D11ShaderResourceView& view);
-  void Finish(const std::function<void(int, int)>& progress);
+  void Created(const D3D11ShaderResourceView& view);
+  void Drawing(const D3D11DeviceContext& context) {
+    if (recording_) NoteDraw(context);
+  }
 
-  bool Recording() const { return recording_; }
+  // The program's side (the functions above).
+  void Expect(std::vector<DrawVariant> variants);
+  void Finish(const std::function<void(int, int)>& progress);
   void SetRecording(bool on) { recording_ = on; }
-  void NoteDraw(const D3D11DeviceContext& context);
   const std::vector<DrawVariant>& Drawn() const { return drawn_; }
   // Whether FinishWarmUp drew `v` in the device's context.
   bool Warmed(const DrawVariant& v) const { return warmedText_.count(v.ToText()) != 0; }
@@ -74,6 +85,10 @@ class WarmUp {
  private:
   bool Ready(const DrawVariant& v) const;
   void Dispatch();
+  void NoteDraw(const D3D11DeviceContext& context);
+  // After the replay set GL state behind the device's shadow and the
+  // context's records.
+  void HandBackGl();
 
   D3D11Device& device_;
   ReplayCatalog catalog_;  // with the device's programs

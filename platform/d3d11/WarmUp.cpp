@@ -1,5 +1,5 @@
-// Warming the show's draw variants while the program loads (see D3D11WarmUp.h).
-#include "platform/d3d11/D3D11WarmUp.h"
+// Warming the show's draw variants while the program loads (see WarmUp.h).
+#include "platform/d3d11/WarmUp.h"
 
 #include <chrono>
 #include <cstdio>
@@ -45,7 +45,7 @@ void WarmUp::Expect(std::vector<DrawVariant> variants) {
   Dispatch();
 }
 
-void WarmUp::NoteStage(const ShaderStage& stage) {
+void WarmUp::Created(const ShaderStage& stage) {
   ReplayStage& s = catalog_.stages[stage.sourceHash];
   s.glStage = GlStageOf(stage.code.stage);
   s.glsl = stage.code.glsl;
@@ -54,18 +54,18 @@ void WarmUp::NoteStage(const ShaderStage& stage) {
   Dispatch();
 }
 
-void WarmUp::ForgetStage(const ShaderStage& stage) {
+void WarmUp::Destroyed(const ShaderStage& stage) {
   auto it = catalog_.stages.find(stage.sourceHash);
   // A later stage of the same source may have taken the entry over.
   if (it != catalog_.stages.end() && it->second.program == stage.program) catalog_.stages.erase(it);
 }
 
-void WarmUp::NoteLayout(const D3D11InputLayout& layout) {
+void WarmUp::Created(const D3D11InputLayout& layout) {
   catalog_.layouts[layout.formatHash] = layout.format;
   Dispatch();
 }
 
-void WarmUp::NoteView(const D3D11ShaderResourceView& view) {
+void WarmUp::Created(const D3D11ShaderResourceView& view) {
   const VariantTexture kind = TextureKindOf(view);
   if (!kind.renderTarget) return;
   for (const VariantTexture& t : targets_)
@@ -145,8 +145,7 @@ void WarmUp::Finish(const std::function<void(int, int)>& progress) {
       if (progress && MsSince(lastReport) > kProgressIntervalMs) {
         // The loading picture draws through the device: neither shadow of
         // the GL state holds across it.
-        device_.State().Reset();
-        device_.Context().dirty_ = D3D11DeviceContext::kDirtyAll;
+        HandBackGl();
         progress(jobs + done, total);
         device_.MakeCurrent();
         replayer.ForgetState();
@@ -154,12 +153,15 @@ void WarmUp::Finish(const std::function<void(int, int)>& progress) {
       }
     }
   }
-  // The replay set GL state behind the shadow and the context's records.
-  device_.State().Reset();
-  device_.Context().dirty_ = D3D11DeviceContext::kDirtyAll;
+  HandBackGl();
   stats_.drawMs = MsSince(drawStart);
   pending_.clear();
   if (progress) progress(total, total);
+}
+
+void WarmUp::HandBackGl() {
+  device_.State().Reset();
+  device_.Context().ReapplyAll();
 }
 
 void WarmUp::NoteDraw(const D3D11DeviceContext& context) {
