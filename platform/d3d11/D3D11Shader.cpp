@@ -209,6 +209,7 @@ namespace {
 template <class Interface>
 HRESULT CreateShader(ID3D11Device* self, shadercode::Stage stage, const void* bytecode, SIZE_T length,
                      ID3D11ClassLinkage* linkage, Interface** out, const char* call) {
+  d3d11::NullOut(out);
   if (linkage != nullptr) return d3d11::Fail(E_NOTIMPL, call, "class linkage is not supported");
   if (d3d11::CreationRefused(d3d11::CreationKind::Shader, call)) return E_OUTOFMEMORY;
   auto* device = d3d11::D3D11Device::From(self);
@@ -235,6 +236,7 @@ HRESULT ID3D11Device::CreatePixelShader(const void* bytecode, SIZE_T length, ID3
 
 HRESULT ID3D11Device::CreateInputLayout(const D3D11_INPUT_ELEMENT_DESC* elements, UINT numElements,
                                         const void* bytecode, SIZE_T length, ID3D11InputLayout** layout) {
+  d3d11::NullOut(layout);
   if (d3d11::CreationRefused(d3d11::CreationKind::InputLayout, "CreateInputLayout")) return E_OUTOFMEMORY;
   d3d11::D3D11InputLayout* created = nullptr;
   HRESULT hr = d3d11::D3D11InputLayout::Create(d3d11::D3D11Device::From(this), elements, numElements, bytecode,

@@ -33,12 +33,12 @@ HRESULT D3D11SwapChain::Create(D3D11Device* device, const DXGI_SWAP_CHAIN_DESC& 
   DXGI_SWAP_CHAIN_DESC d = descIn;
   const DXGI_FORMAT format = d.BufferDesc.Format;
   if (format != DXGI_FORMAT_R8G8B8A8_UNORM && format != DXGI_FORMAT_B8G8R8A8_UNORM)
-    return Fail(DXGI_ERROR_INVALID_CALL, call, "swap-chain format %u is not supported", format);
+    return Fail(E_NOTIMPL, call, "swap-chain format %u is not supported", format);
   if (d.SampleDesc.Count != 1 || d.SampleDesc.Quality != 0)
-    return Fail(DXGI_ERROR_INVALID_CALL, call, "multisampled swap chains are not supported");
-  if (d.BufferCount < 1 || d.BufferCount > 16) return Fail(DXGI_ERROR_INVALID_CALL, call, "%u buffers", d.BufferCount);
+    return Fail(E_NOTIMPL, call, "multisampled swap chains are not supported");
+  if (d.BufferCount < 1 || d.BufferCount > DXGI_MAX_SWAP_CHAIN_BUFFERS) return Fail(DXGI_ERROR_INVALID_CALL, call, "%u buffers", d.BufferCount);
   if (d.SwapEffect != DXGI_SWAP_EFFECT_DISCARD && d.SwapEffect != DXGI_SWAP_EFFECT_SEQUENTIAL)
-    return Fail(DXGI_ERROR_INVALID_CALL, call, "swap effect %u is not supported", unsigned(d.SwapEffect));
+    return Fail(E_NOTIMPL, call, "swap effect %u is not supported", unsigned(d.SwapEffect));
   if (!(d.BufferUsage & DXGI_USAGE_RENDER_TARGET_OUTPUT))
     return Fail(DXGI_ERROR_INVALID_CALL, call, "buffer usage without render-target output");
   if (d.BufferDesc.Width == 0 || d.BufferDesc.Height == 0) {
