@@ -51,7 +51,7 @@ void ID3D11DeviceContext::ClearRenderTargetView(ID3D11RenderTargetView* view, co
   // masks, so open those first (the next draw sets them back).
   d3d11::GlState& gl = c.device_->State();
   gl.Enable(GL_SCISSOR_TEST, false);
-  gl.ColorMask(drawBuffer, 0x0f);
+  gl.ColorMask(drawBuffer, D3D11_COLOR_WRITE_ENABLE_ALL);
   glClearNamedFramebufferfv(fbo, GL_COLOR, drawBuffer, color);
   c.TouchedFixedFunction();
 }

@@ -118,21 +118,14 @@ int NamedStep(const Outcome& o) {
   return -1;
 }
 
-// A line of a stand-in layer ("layer: Call: reason").
-bool IsStandInLine(const std::string& line) {
-  for (const char* layer : {"d3d11: ", "d3dx: ", "dxgi: ", "win32: "})
-    if (line.rfind(layer, 0) == 0) return true;
-  return false;
-}
-
-// The log holds a line of the show's own besides the stand-in's, saying what
-// goes missing.
+// The log holds a line besides the refused call's own ("d3d11: ..."), saying
+// what goes missing: the show's, or the picture loader's naming the file.
 bool SaysWhatIsMissing(const std::string& log) {
   std::size_t start = 0;
   while (start < log.size()) {
     std::size_t end = log.find('\n', start);
     if (end == std::string::npos) end = log.size();
-    if (end > start && !IsStandInLine(log.substr(start, end - start))) return true;
+    if (end > start && log.compare(start, 7, "d3d11: ") != 0) return true;
     start = end + 1;
   }
   return false;
