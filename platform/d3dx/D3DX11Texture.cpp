@@ -133,7 +133,8 @@ HRESULT D3DX11CreateShaderResourceViewFromFileW(ID3D11Device* pDevice, LPCWSTR p
   hr = pDevice->CreateShaderResourceView(texture, &view, ppShaderResourceView);
   texture->Release();  // the view keeps the texture alive
   if (FAILED(hr))
-    platform::LogRefusal(kLayer, hr, "D3DX11CreateShaderResourceViewFromFileW", "%s: its texture view could not be created",
+    platform::LogRefusal(kLayer, hr, "D3DX11CreateShaderResourceViewFromFileW",
+                         "%s: its texture view could not be created",
                          platform::Utf8FromWide(pSrcFile).c_str());
   return finish(hr);
 }

@@ -42,7 +42,8 @@ std::size_t WriteLogLine(const char* layer, HRESULT result, const char* call, co
   int used = result != S_OK ? std::snprintf(text, capacity, "%s: %s: ", call, ResultName(result))
                             : std::snprintf(text, capacity, "%s: ", call);
   if (used < 0) used = 0;
-  if (static_cast<std::size_t>(used) < capacity) std::vsnprintf(text + used, capacity - std::size_t(used), format, args);
+  if (static_cast<std::size_t>(used) < capacity)
+    std::vsnprintf(text + used, capacity - std::size_t(used), format, args);
   // One line per refusal: a compiler's multi-line log is folded into it.
   std::size_t length = 0;
   while (length < capacity && text[length] != '\0') ++length;

@@ -229,7 +229,8 @@ TEST_P(SwapChainRefusalTest, FailsWithTheCodeAndHandsOutNothing) {
   EXPECT_EQ(chain, nullptr);
   EXPECT_EQ(device, nullptr);
   EXPECT_EQ(context, nullptr);
-  const std::string id = std::string("d3d11: D3D11CreateDeviceAndSwapChain: ") + platform::ResultName(GetParam().expected);
+  const std::string id =
+      std::string("d3d11: D3D11CreateDeviceAndSwapChain: ") + platform::ResultName(GetParam().expected);
   EXPECT_NE(log.find(id + ": "), std::string::npos) << log;
 }
 
@@ -245,6 +246,27 @@ INSTANTIATE_TEST_SUITE_P(
         ChainRefusal{"NotARenderTarget", [](DXGI_SWAP_CHAIN_DESC& d) { d.BufferUsage = DXGI_USAGE_SHADER_INPUT; },
                      DXGI_ERROR_INVALID_CALL}),
     [](const auto& info) { return std::string(info.param.name); });
+
+
+// The stable ids name the codes as Windows does; the DXGI codes are declared
+// above the log, so a renumbered one would show here.
+TEST(StandInLogTest, NamesEveryCodeTheStandInsReturn) {
+  const struct {
+    HRESULT code;
+    const char* name;
+  } names[] = {{E_NOTIMPL, "E_NOTIMPL"},
+               {E_INVALIDARG, "E_INVALIDARG"},
+               {E_OUTOFMEMORY, "E_OUTOFMEMORY"},
+               {E_FAIL, "E_FAIL"},
+               {DXGI_ERROR_INVALID_CALL, "DXGI_ERROR_INVALID_CALL"},
+               {DXGI_ERROR_NOT_FOUND, "DXGI_ERROR_NOT_FOUND"},
+               {DXGI_ERROR_MORE_DATA, "DXGI_ERROR_MORE_DATA"},
+               {DXGI_ERROR_UNSUPPORTED, "DXGI_ERROR_UNSUPPORTED"},
+               {DXGI_ERROR_WAS_STILL_DRAWING, "DXGI_ERROR_WAS_STILL_DRAWING"},
+               {DXGI_ERROR_NOT_CURRENTLY_AVAILABLE, "DXGI_ERROR_NOT_CURRENTLY_AVAILABLE"},
+               {static_cast<HRESULT>(0x80001234u), "0x80001234"}};
+  for (const auto& n : names) EXPECT_STREQ(platform::ResultName(n.code), n.name);
+}
 
 }  // namespace
 }  // namespace d3d11test
