@@ -27,8 +27,11 @@
 #include "platform/d3d11/D3D11Types.h"
 #include "platform/dxgi/DXGI.h"
 
+#include <string>
+
 namespace d3d11 {
 class D3D11Device;
+class D3D11DeviceContext;
 }
 
 class ID3D11Device;
@@ -54,9 +57,17 @@ inline constexpr IID IID_ID3D11GeometryShader = TessaryIid(0x20f);
 inline constexpr IID IID_ID3D11PixelShader = TessaryIid(0x210);
 inline constexpr IID IID_ID3D11InputLayout = TessaryIid(0x211);
 
+// The private data the stand-in keeps: the object's debug name (leak reports;
+// GL object labels on a device made with D3D11_CREATE_DEVICE_DEBUG).
+inline constexpr GUID WKPDID_D3DDebugObjectName = {
+    0x429b8c22, 0x9188, 0x4b0c, {0x87, 0x42, 0xac, 0xb0, 0xbf, 0x85, 0xc2, 0x00}};
+
 class ID3D11DeviceChild : public IUnknown {
  public:
   void GetDevice(ID3D11Device** device);
+  // WKPDID_D3DDebugObjectName only (other data: E_NOTIMPL); `size` 0 clears
+  // the name.
+  HRESULT SetPrivateData(REFGUID guid, UINT size, const void* data);
 
  protected:
   // Every child keeps its device (and with it the GL context) alive.
@@ -64,6 +75,17 @@ class ID3D11DeviceChild : public IUnknown {
   ~ID3D11DeviceChild() override;
   d3d11::D3D11Device* const device_;
   bool holdsDevice_ = true;  // the immediate context drops it while released
+
+ private:
+  friend class d3d11::D3D11Device;
+  friend class d3d11::D3D11DeviceContext;
+  // The device's list of its live children (its leak report walks it).
+  ID3D11DeviceChild* previousChild_ = nullptr;
+  ID3D11DeviceChild* nextChild_ = nullptr;
+  // Made by the stand-in for itself (the context's default states): never
+  // reported as leaked.
+  bool internal_ = false;
+  std::string debugName_;
 };
 
 class ID3D11Resource : public ID3D11DeviceChild {

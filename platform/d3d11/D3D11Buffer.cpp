@@ -17,7 +17,7 @@ constexpr UINT kKnownBindFlags = D3D11_BIND_VERTEX_BUFFER | D3D11_BIND_INDEX_BUF
 HRESULT Validate(const D3D11_BUFFER_DESC& d, const D3D11_SUBRESOURCE_DATA* data) {
   const char* call = "CreateBuffer";
   if (d.ByteWidth == 0) return Fail(E_INVALIDARG, call, "ByteWidth is 0");
-  if (d.BindFlags & ~kKnownBindFlags) return Fail(E_INVALIDARG, call, "bind flags 0x%x are not supported", d.BindFlags);
+  if (d.BindFlags & ~kKnownBindFlags) return Fail(E_NOTIMPL, call, "bind flags 0x%x are not supported", d.BindFlags);
   if ((d.BindFlags & D3D11_BIND_CONSTANT_BUFFER) &&
       (d.ByteWidth % 16 != 0 || d.ByteWidth > D3D11_REQ_CONSTANT_BUFFER_ELEMENT_COUNT * 16))
     return Fail(E_INVALIDARG, call, "a constant buffer of %u bytes (multiples of 16, at most 65536)", d.ByteWidth);
@@ -166,6 +166,7 @@ void ID3D11Buffer::GetDesc(D3D11_BUFFER_DESC* desc) {
 
 HRESULT ID3D11Device::CreateBuffer(const D3D11_BUFFER_DESC* desc, const D3D11_SUBRESOURCE_DATA* initialData,
                                    ID3D11Buffer** buffer) {
+  d3d11::NullOut(buffer);
   if (desc == nullptr) return d3d11::Fail(E_INVALIDARG, "CreateBuffer", "no description");
   if (d3d11::CreationRefused(d3d11::CreationKind::Buffer, "CreateBuffer")) return E_OUTOFMEMORY;
   d3d11::D3D11Buffer* created = nullptr;

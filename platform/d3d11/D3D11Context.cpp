@@ -34,11 +34,18 @@ void HoldBuffer(D3D11Buffer*& slot, D3D11Buffer* value) {
 
 }  // namespace
 
+// The default states are the stand-in's own: a leak report never names them.
+void D3D11DeviceContext::MarkInternal(ID3D11DeviceChild* a, ID3D11DeviceChild* b, ID3D11DeviceChild* c) {
+  for (ID3D11DeviceChild* child : {a, b, c})
+    if (child) child->internal_ = true;
+}
+
 D3D11DeviceContext::D3D11DeviceContext(D3D11Device* device) : ID3D11DeviceContext(kContextInterfaces, device) {
   // The objects that stand for null states; created as Direct3D defines them.
   D3D11RasterizerState::Create(device, DefaultRasterizerDesc(), &defaultRasterizer_);
   D3D11BlendState::Create(device, DefaultBlendDesc(), &defaultBlend_);
   D3D11DepthStencilState::Create(device, DefaultDepthStencilDesc(), &defaultDepthStencil_);
+  MarkInternal(defaultRasterizer_, defaultBlend_, defaultDepthStencil_);
 }
 
 D3D11DeviceContext::~D3D11DeviceContext() {}
@@ -70,6 +77,7 @@ void D3D11DeviceContext::Revive() {
   D3D11RasterizerState::Create(device_, DefaultRasterizerDesc(), &defaultRasterizer_);
   D3D11BlendState::Create(device_, DefaultBlendDesc(), &defaultBlend_);
   D3D11DepthStencilState::Create(device_, DefaultDepthStencilDesc(), &defaultDepthStencil_);
+  MarkInternal(defaultRasterizer_, defaultBlend_, defaultDepthStencil_);
   dirty_ = kDirtyAll;
 }
 
@@ -107,7 +115,7 @@ void D3D11DeviceContext::ReleaseAll() {
 
 void D3D11DeviceContext::OnBufferMoved(const D3D11Buffer& buffer) {
   const UINT bind = buffer.desc.BindFlags;
-  if (bind & D3D11_BIND_CONSTANT_BUFFER) dirty_ |= kDirtyConstants * 7;  // all three stage bits
+  if (bind & D3D11_BIND_CONSTANT_BUFFER) dirty_ |= kDirtyConstantsAllStages;
   if (bind & D3D11_BIND_VERTEX_BUFFER) dirty_ |= kDirtyInput;
   if (bind & D3D11_BIND_INDEX_BUFFER) dirty_ |= kDirtyIndexBuffer;
 }

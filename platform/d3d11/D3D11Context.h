@@ -18,7 +18,7 @@
 
 namespace d3d11 {
 
-constexpr int kStages = 3;
+constexpr int kStages = kShaderStages;
 constexpr UINT kConstantSlots = D3D11_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT;
 constexpr UINT kResourceSlots = D3D11_COMMONSHADER_INPUT_RESOURCE_SLOT_COUNT;
 constexpr UINT kSamplerSlots = D3D11_COMMONSHADER_SAMPLER_SLOT_COUNT;
@@ -40,6 +40,7 @@ class D3D11DeviceContext final : public ID3D11DeviceContext {
   void TouchedFixedFunction() { dirty_ |= kDirtyRasterizer | kDirtyBlend | kDirtyDepthStencil | kDirtyScissors; }
   // Resurrects the context after its last release (GetImmediateContext).
   void Revive();
+  static void MarkInternal(ID3D11DeviceChild* a, ID3D11DeviceChild* b, ID3D11DeviceChild* c);
 
   // The recorded state. Only the context's own files (the interface's
   // implementation) write it; others read it through the accessors below.
@@ -118,8 +119,10 @@ class D3D11DeviceContext final : public ID3D11DeviceContext {
     kDirtyIndexBuffer = 1u << 8,
     kDirtyConstants = 1u << 9,      // << stage
     kDirtyResources = 1u << 12,     // << stage
-    kDirtyAll = 0x7fffu,
+    kDirtyConstantsAllStages = ((1u << kStages) - 1) << 9,
+    kDirtyAll = (kDirtyResources << kStages) - 1,
   };
+  static_assert(kDirtyResources == kDirtyConstants << kStages, "one constants bit per stage");
 
   // Draws, clears and presents are dropped (D3D11DrawSkip.h); the recorded
   // state stays dirty and is applied at the next draw that runs.

@@ -51,7 +51,7 @@ void ID3D11DeviceContext::ClearRenderTargetView(ID3D11RenderTargetView* view, co
   // masks, so open those first (the next draw sets them back).
   d3d11::GlState& gl = c.device_->State();
   gl.Enable(GL_SCISSOR_TEST, false);
-  gl.ColorMask(drawBuffer, 0x0f);
+  gl.ColorMask(drawBuffer, D3D11_COLOR_WRITE_ENABLE_ALL);
   glClearNamedFramebufferfv(fbo, GL_COLOR, drawBuffer, color);
   c.TouchedFixedFunction();
 }
@@ -91,10 +91,10 @@ void ID3D11DeviceContext::ClearDepthStencilView(ID3D11DepthStencilView* view, UI
 HRESULT ID3D11DeviceContext::Map(ID3D11Resource* resource, UINT subresource, D3D11_MAP mapType, UINT mapFlags,
                                  D3D11_MAPPED_SUBRESOURCE* mapped) {
   const char* call = "Map";
+  if (mapped) *mapped = D3D11_MAPPED_SUBRESOURCE{};
   if (!resource) return d3d11::Fail(E_INVALIDARG, call, "no resource");
   D3D11DeviceContext& c = Self(this);
   c.device_->MakeCurrent();
-  if (mapped) *mapped = D3D11_MAPPED_SUBRESOURCE{};
   if (mapFlags & ~D3D11_MAP_FLAG_DO_NOT_WAIT) return d3d11::Fail(E_INVALIDARG, call, "flags 0x%x", mapFlags);
   if (TypeOf(resource) == D3D11_RESOURCE_DIMENSION_BUFFER) {
     auto* b = D3D11Buffer::From(static_cast<ID3D11Buffer*>(resource));

@@ -7,6 +7,10 @@
 
 namespace {
 
+// The creation flags Direct3D 11 defines; the stand-in honours the first two.
+constexpr UINT kDefinedCreateFlags = 0x1 | 0x2 | 0x4 | 0x8 | 0x20 | 0x40 | 0x80 | 0x100 | 0x800;
+constexpr UINT kHonouredCreateFlags = D3D11_CREATE_DEVICE_SINGLETHREADED | D3D11_CREATE_DEVICE_DEBUG;
+
 HRESULT CheckArguments(IDXGIAdapter* adapter, D3D_DRIVER_TYPE driverType, HMODULE software, UINT flags,
                        const D3D_FEATURE_LEVEL* levels, UINT levelCount, UINT sdkVersion, const char* call) {
   if (sdkVersion != D3D11_SDK_VERSION) return d3d11::Fail(E_INVALIDARG, call, "SDK version %u", sdkVersion);
@@ -16,8 +20,9 @@ HRESULT CheckArguments(IDXGIAdapter* adapter, D3D_DRIVER_TYPE driverType, HMODUL
   if (!adapter && driverType != D3D_DRIVER_TYPE_HARDWARE)
     return d3d11::Fail(DXGI_ERROR_UNSUPPORTED, call, "driver type %u is not available (hardware only)",
                        unsigned(driverType));
-  if (flags & ~(D3D11_CREATE_DEVICE_SINGLETHREADED | D3D11_CREATE_DEVICE_DEBUG))
-    return d3d11::Fail(E_INVALIDARG, call, "creation flags 0x%x are not supported", flags);
+  if (flags & ~kDefinedCreateFlags) return d3d11::Fail(E_INVALIDARG, call, "creation flags 0x%x", flags);
+  if (flags & ~kHonouredCreateFlags)
+    return d3d11::Fail(E_NOTIMPL, call, "creation flags 0x%x are not supported", flags & ~kHonouredCreateFlags);
   if (levels && levelCount) {
     bool has11 = false;
     for (UINT i = 0; i < levelCount; ++i) has11 = has11 || levels[i] == D3D_FEATURE_LEVEL_11_0;
@@ -36,7 +41,8 @@ HRESULT Create(IDXGIAdapter* adapter, D3D_DRIVER_TYPE driverType, HMODULE softwa
   HRESULT hr = CheckArguments(adapter, driverType, software, flags, levels, levelCount, sdkVersion, call);
   if (FAILED(hr)) return hr;
   if (swapChain && !chainDesc) return d3d11::Fail(E_INVALIDARG, call, "a swap chain without a description");
-  d3d11::D3D11Device* created = d3d11::D3D11Device::Create(chainDesc ? chainDesc->OutputWindow : nullptr);
+  d3d11::D3D11Device* created = d3d11::D3D11Device::Create(chainDesc ? chainDesc->OutputWindow : nullptr,
+                                                           (flags & D3D11_CREATE_DEVICE_DEBUG) != 0);
   if (!created) return d3d11::Fail(E_FAIL, call, "no OpenGL 4.5 core context: no Direct3D 11 device");
   d3d11::D3D11SwapChain* chain = nullptr;
   if (swapChain) {

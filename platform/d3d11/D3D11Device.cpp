@@ -5,6 +5,7 @@
 
 #include "platform/d3d11/D3D11Buffer.h"
 #include "platform/d3d11/D3D11Context.h"
+#include "platform/d3d11/D3D11DebugLayer.h"
 #include "platform/d3d11/D3D11FaultInjection.h"
 #include "platform/d3d11/D3D11Log.h"
 #include "platform/d3d11/D3D11Shader.h"
@@ -31,13 +32,17 @@ constexpr std::uint32_t kRingSegments = 16;
 
 D3D11Device* D3D11Device::current_ = nullptr;
 
-D3D11Device::D3D11Device() : ID3D11Device(kDeviceInterfaces) { NoteDeviceCreated(); }
+D3D11Device::D3D11Device() : ID3D11Device(kDeviceInterfaces) {
+  NoteDeviceCreated();
+  Alive().push_back(this);
+}
 
-D3D11Device* D3D11Device::Create(HWND window) {
+D3D11Device* D3D11Device::Create(HWND window, bool debug) {
   std::unique_ptr<dxgi::GlContext> gl = dxgi::GlContext::Create(window);
   if (!gl) return nullptr;
   auto* device = new D3D11Device();
   device->gl_ = std::move(gl);
+  device->debug_ = debug;
   current_ = device;
   if (!device->Setup()) {
     device->Release();
@@ -56,13 +61,14 @@ bool D3D11Device::Setup() {
   glClampColor(GL_CLAMP_READ_COLOR, GL_FALSE);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (debug_) EnableGlDebugOutput();
 
   glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &uniformAlignment_);
   uniformAlignment_ = std::max<GLint>(uniformAlignment_, 16);
   ring_ = std::make_unique<UploadRing>(kRingSegmentBytes, kRingSegments, std::uint32_t(uniformAlignment_),
                                        [this](std::uint32_t segment) { Relocate(segment); });
   if (!ring_->Valid()) {
-    std::fprintf(stderr, "d3d11: the upload ring could not be mapped\n");
+    Warn("D3D11CreateDevice", "the upload ring could not be mapped");
     return false;
   }
 
@@ -110,6 +116,8 @@ D3D11Device::~D3D11Device() {
   programs_.reset();
   if (current_ == this) current_ = nullptr;
   gl_.reset();
+  std::vector<D3D11Device*>& live = Alive();
+  live.erase(std::find(live.begin(), live.end(), this));
   NoteDeviceDestroyed();
 }
 
@@ -264,9 +272,11 @@ void D3D11Device::DeleteVertexArray(GLuint name) {
 ID3D11DeviceChild::ID3D11DeviceChild(const IID* const* interfaces, d3d11::D3D11Device* device)
     : IUnknown(interfaces), device_(device) {
   device_->AddChildRef();
+  device_->AddChild(this);
 }
 
 ID3D11DeviceChild::~ID3D11DeviceChild() {
+  device_->RemoveChild(this);
   if (holdsDevice_) device_->ReleaseChildRef();
 }
 

@@ -41,8 +41,8 @@ class D3D11Device final : public ID3D11Device {
  public:
   // Makes a GL context on the SDL window behind `window` (headless when there
   // is none) and the device on it. Null when no OpenGL 4.5 core context can
-  // be had.
-  static D3D11Device* Create(HWND window);
+  // be had. `debug` (D3D11_CREATE_DEVICE_DEBUG): D3D11DebugLayer.h.
+  static D3D11Device* Create(HWND window, bool debug = false);
 
   static D3D11Device* From(ID3D11Device* device) { return static_cast<D3D11Device*>(device); }
 
@@ -91,6 +91,13 @@ class D3D11Device final : public ID3D11Device {
   void AddChildRef() { ++childRefs_; }
   void ReleaseChildRef();
 
+  // The debug layer (D3D11DebugLayer.cpp): live children, leak report.
+  bool Debug() const { return debug_; }
+  void AddChild(ID3D11DeviceChild* child);
+  void RemoveChild(ID3D11DeviceChild* child);
+  unsigned ReportLeaks() const;
+  static std::vector<D3D11Device*>& Alive();
+
   // Worker contexts and targets of split draws (SplitDraw.h), made at the
   // first.
   SplitDrawer& Split();
@@ -118,6 +125,8 @@ class D3D11Device final : public ID3D11Device {
   std::uint64_t nextId_ = 0;
   std::uint32_t childRefs_ = 0;
   bool publicReleased_ = false;
+  bool debug_ = false;
+  ID3D11DeviceChild* children_ = nullptr;
 
   GLuint zero2D_ = 0, zeroCube_ = 0, defaultSampler_ = 0, emptyVertexArray_ = 0;
   GLint uniformAlignment_ = 256;

@@ -1,8 +1,9 @@
 #include "platform/d3d11/D3D11Log.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <mutex>
+
+#include "platform/win32/StandInLog.h"
 
 namespace d3d11 {
 namespace {
@@ -11,12 +12,11 @@ std::mutex gLastMutex;
 std::string gLast;
 unsigned gCount = 0;
 
-void Write(const char* call, const char* format, va_list args) {
+void Write(HRESULT result, const char* call, const char* format, va_list args) {
   char text[512];
-  std::vsnprintf(text, sizeof text, format, args);
-  std::fprintf(stderr, "d3d11: %s: %s\n", call, text);
+  const std::size_t length = platform::WriteLogLine(kLayer, result, call, format, args, text, sizeof text);
   const std::lock_guard<std::mutex> lock(gLastMutex);
-  gLast = std::string(call) + ": " + text;
+  gLast.assign(text, length);
   ++gCount;
 }
 
@@ -35,7 +35,7 @@ unsigned FailureCount() {
 HRESULT Fail(HRESULT result, const char* call, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  Write(call, format, args);
+  Write(result, call, format, args);
   va_end(args);
   return result;
 }
@@ -43,7 +43,7 @@ HRESULT Fail(HRESULT result, const char* call, const char* format, ...) {
 void Warn(const char* call, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  Write(call, format, args);
+  Write(S_OK, call, format, args);
   va_end(args);
 }
 

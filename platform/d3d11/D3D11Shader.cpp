@@ -118,7 +118,7 @@ void ApplyVertexFormat(GLuint vao, const VertexFormat& format) {
       glVertexArrayAttribFormat(vao, a.location, a.components, a.type, a.normalized, a.offset);
     glVertexArrayAttribBinding(vao, a.location, a.slot);
   }
-  for (GLuint slot = 0; slot < 32; ++slot)
+  for (GLuint slot = 0; slot < D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT; ++slot)
     if (format.divisors[slot]) glVertexArrayBindingDivisor(vao, slot, format.divisors[slot]);
 }
 
@@ -128,7 +128,7 @@ HRESULT D3D11InputLayout::Create(D3D11Device* device, const D3D11_INPUT_ELEMENT_
   shadercode::ShaderCode code;
   if (!shadercode::ParseShaderCode(bytecode, length, code) || code.stage != shadercode::Stage::Vertex)
     return Fail(E_INVALIDARG, call, "the bytecode is not a compiled vertex shader");
-  if (count > 32 || (count > 0 && elements == nullptr)) return Fail(E_INVALIDARG, call, "%u elements", count);
+  if (count > D3D11_IA_VERTEX_INPUT_STRUCTURE_ELEMENT_COUNT || (count > 0 && elements == nullptr)) return Fail(E_INVALIDARG, call, "%u elements", count);
 
   struct Element {
     const D3D11_INPUT_ELEMENT_DESC* desc;
@@ -136,16 +136,16 @@ HRESULT D3D11InputLayout::Create(D3D11Device* device, const D3D11_INPUT_ELEMENT_
     UINT offset;
   };
   std::vector<Element> resolved;
-  UINT slotEnd[32] = {};
-  int slotClass[32];
-  UINT slotRate[32] = {};
+  UINT slotEnd[D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT] = {};
+  int slotClass[D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT];
+  UINT slotRate[D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT] = {};
   for (int& c : slotClass) c = -1;
   for (UINT i = 0; i < count; ++i) {
     const D3D11_INPUT_ELEMENT_DESC& e = elements[i];
     const FormatInfo* f = FindFormat(e.Format);
     if (!e.SemanticName) return Fail(E_INVALIDARG, call, "element %u has no semantic", i);
     if (!f || !f->components) return Fail(E_INVALIDARG, call, "%s: format %u is not a vertex format", e.SemanticName, e.Format);
-    if (e.InputSlot >= 32) return Fail(E_INVALIDARG, call, "%s: input slot %u", e.SemanticName, e.InputSlot);
+    if (e.InputSlot >= D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT) return Fail(E_INVALIDARG, call, "%s: input slot %u", e.SemanticName, e.InputSlot);
     if (e.InputSlotClass != D3D11_INPUT_PER_VERTEX_DATA && e.InputSlotClass != D3D11_INPUT_PER_INSTANCE_DATA)
       return Fail(E_INVALIDARG, call, "%s: classification %u", e.SemanticName, unsigned(e.InputSlotClass));
     int& cls = slotClass[e.InputSlot];
@@ -184,8 +184,8 @@ HRESULT D3D11InputLayout::Create(D3D11Device* device, const D3D11_INPUT_ELEMENT_
     layout->slotMask |= 1u << slot;
   }
   VertexFormat& format = layout->format;
-  format.strides.assign(32, 0);
-  for (UINT slot = 0; slot < 32; ++slot) {
+  format.strides.assign(D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT, 0);
+  for (UINT slot = 0; slot < D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT; ++slot) {
     format.strides[slot] = slotEnd[slot];
     // Step rate 0 with per-instance data: every instance reads element 0.
     if (slotClass[slot] == D3D11_INPUT_PER_INSTANCE_DATA)
@@ -210,6 +210,7 @@ namespace {
 template <class Interface>
 HRESULT CreateShader(ID3D11Device* self, shadercode::Stage stage, const void* bytecode, SIZE_T length,
                      ID3D11ClassLinkage* linkage, Interface** out, const char* call) {
+  d3d11::NullOut(out);
   if (linkage != nullptr) return d3d11::Fail(E_NOTIMPL, call, "class linkage is not supported");
   if (d3d11::CreationRefused(d3d11::CreationKind::Shader, call)) return E_OUTOFMEMORY;
   auto* device = d3d11::D3D11Device::From(self);
@@ -236,6 +237,7 @@ HRESULT ID3D11Device::CreatePixelShader(const void* bytecode, SIZE_T length, ID3
 
 HRESULT ID3D11Device::CreateInputLayout(const D3D11_INPUT_ELEMENT_DESC* elements, UINT numElements,
                                         const void* bytecode, SIZE_T length, ID3D11InputLayout** layout) {
+  d3d11::NullOut(layout);
   if (d3d11::CreationRefused(d3d11::CreationKind::InputLayout, "CreateInputLayout")) return E_OUTOFMEMORY;
   d3d11::D3D11InputLayout* created = nullptr;
   HRESULT hr = d3d11::D3D11InputLayout::Create(d3d11::D3D11Device::From(this), elements, numElements, bytecode,

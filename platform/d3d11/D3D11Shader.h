@@ -54,7 +54,7 @@ struct VertexFormat {
     GLuint offset;
   };
   std::vector<Attribute> attributes;
-  GLuint divisors[32] = {};
+  GLuint divisors[D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT] = {};
   std::vector<std::uint32_t> strides;  // per slot, of the elements given
 };
 
@@ -78,7 +78,7 @@ class D3D11InputLayout final : public ID3D11InputLayout {
 
   GLuint vertexArray = 0;
   std::uint32_t slotMask = 0;     // input slots the layout reads
-  Binding bindings[32];          // shadow of the VAO's vertex buffer bindings
+  Binding bindings[D3D11_IA_VERTEX_INPUT_RESOURCE_SLOT_COUNT];  // shadow of the VAO's vertex buffer bindings
   GLuint elementBuffer = ~0u;    // shadow of its element buffer
 
  private:

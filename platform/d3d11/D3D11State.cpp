@@ -175,14 +175,14 @@ D3D11BlendState::~D3D11BlendState() = default;
 HRESULT D3D11BlendState::Create(D3D11Device* device, const D3D11_BLEND_DESC& d, D3D11BlendState** out) {
   const char* call = "CreateBlendState";
   if (d.AlphaToCoverageEnable) return Fail(E_NOTIMPL, call, "alpha-to-coverage is not supported");
-  Target targets[8];
+  Target targets[kMaxTargets];
   bool factor = false;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < kMaxTargets; ++i) {
     const D3D11_RENDER_TARGET_BLEND_DESC& t = d.RenderTarget[d.IndependentBlendEnable ? i : 0];
     Target& g = targets[i];
     g.enable = t.BlendEnable != FALSE;
-    g.writeMask = t.RenderTargetWriteMask & 0x0f;
-    if (t.RenderTargetWriteMask & ~0x0f) return Fail(E_INVALIDARG, call, "write mask 0x%x", t.RenderTargetWriteMask);
+    g.writeMask = t.RenderTargetWriteMask & D3D11_COLOR_WRITE_ENABLE_ALL;
+    if (t.RenderTargetWriteMask & ~D3D11_COLOR_WRITE_ENABLE_ALL) return Fail(E_INVALIDARG, call, "write mask 0x%x", t.RenderTargetWriteMask);
     // Direct3D checks the factors whether or not blending is on.
     g.srcRgb = BlendFactor(t.SrcBlend, false);
     g.dstRgb = BlendFactor(t.DestBlend, false);
@@ -244,17 +244,30 @@ HRESULT D3D11DepthStencilState::Create(D3D11Device* device, const D3D11_DEPTH_ST
 
 // --- sampler ------------------------------------------------------------------------
 
+// The bits a D3D11_FILTER value is made of.
+constexpr unsigned kFilterMipLinear = 0x01;
+constexpr unsigned kFilterMagLinear = 0x04;
+constexpr unsigned kFilterMinLinear = 0x10;
+constexpr unsigned kFilterAnisotropicBit = 0x40;
+constexpr unsigned kFilterComparisonBit = 0x80;
+constexpr unsigned kFilterAllLinear = kFilterMipLinear | kFilterMagLinear | kFilterMinLinear;
+constexpr unsigned kFilterKnownBits = kFilterAllLinear | kFilterAnisotropicBit | kFilterComparisonBit;
+static_assert(kFilterAllLinear == D3D11_FILTER_MIN_MAG_MIP_LINEAR && kFilterKnownBits == D3D11_FILTER_COMPARISON_ANISOTROPIC);
+constexpr UINT kMaxAnisotropy = 16;
+
 HRESULT D3D11SamplerState::Translate(const D3D11_SAMPLER_DESC& d, GLuint sampler) {
   const char* call = "CreateSamplerState";
   const unsigned filter = d.Filter;
-  if (filter & ~0xd5u) return Fail(E_INVALIDARG, call, "filter 0x%x is not supported", filter);
-  const bool anisotropic = (filter & 0x40) != 0;
-  if (anisotropic && (filter & 0x15) != 0x15) return Fail(E_INVALIDARG, call, "filter 0x%x", filter);
-  const bool mipLinear = filter & 0x01, magLinear = filter & 0x04, minLinear = filter & 0x10;
-  const bool comparison = filter & 0x80;
+  if (filter & ~kFilterKnownBits) return Fail(E_INVALIDARG, call, "filter 0x%x", filter);
+  const bool anisotropic = (filter & kFilterAnisotropicBit) != 0;
+  if (anisotropic && (filter & kFilterAllLinear) != kFilterAllLinear)
+    return Fail(E_INVALIDARG, call, "filter 0x%x", filter);
+  const bool mipLinear = filter & kFilterMipLinear, magLinear = filter & kFilterMagLinear,
+             minLinear = filter & kFilterMinLinear;
+  const bool comparison = filter & kFilterComparisonBit;
   const GLenum u = Address(d.AddressU), v = Address(d.AddressV), w = Address(d.AddressW);
   if (u == kInvalid || v == kInvalid || w == kInvalid) return Fail(E_INVALIDARG, call, "an unknown address mode");
-  if (anisotropic && (d.MaxAnisotropy < 1 || d.MaxAnisotropy > 16))
+  if (anisotropic && (d.MaxAnisotropy < 1 || d.MaxAnisotropy > kMaxAnisotropy))
     return Fail(E_INVALIDARG, call, "anisotropy %u", d.MaxAnisotropy);
   if (comparison && Comparison(d.ComparisonFunc) == kInvalid) return Fail(E_INVALIDARG, call, "comparison %u", d.ComparisonFunc);
   if (std::isnan(d.MinLOD) || std::isnan(d.MaxLOD) || std::isnan(d.MipLODBias))
@@ -318,6 +331,7 @@ namespace {
 template <class Created, class Interface, class Desc>
 HRESULT CreateState(ID3D11Device* self, const Desc* desc, Interface** out, d3d11::CreationKind kind,
                     const char* call) {
+  d3d11::NullOut(out);
   if (desc == nullptr) return d3d11::Fail(E_INVALIDARG, call, "no description");
   if (d3d11::CreationRefused(kind, call)) return E_OUTOFMEMORY;
   Created* created = nullptr;

@@ -16,6 +16,9 @@ namespace {
 const IID* const kSwapChainInterfaces[] = {&IID_IDXGIObject, &IID_IDXGIDeviceSubObject, &IID_IDXGISwapChain, nullptr};
 }  // namespace
 
+// Present waits for at most this many vertical blanks.
+constexpr UINT kMaxSyncInterval = 4;
+
 D3D11SwapChain::D3D11SwapChain(D3D11Device* d, const DXGI_SWAP_CHAIN_DESC& s)
     : IDXGISwapChain(kSwapChainInterfaces), device(d), desc(s) {
   device->AddRef();
@@ -33,12 +36,12 @@ HRESULT D3D11SwapChain::Create(D3D11Device* device, const DXGI_SWAP_CHAIN_DESC& 
   DXGI_SWAP_CHAIN_DESC d = descIn;
   const DXGI_FORMAT format = d.BufferDesc.Format;
   if (format != DXGI_FORMAT_R8G8B8A8_UNORM && format != DXGI_FORMAT_B8G8R8A8_UNORM)
-    return Fail(DXGI_ERROR_INVALID_CALL, call, "swap-chain format %u is not supported", format);
+    return Fail(E_NOTIMPL, call, "swap-chain format %u is not supported", format);
   if (d.SampleDesc.Count != 1 || d.SampleDesc.Quality != 0)
-    return Fail(DXGI_ERROR_INVALID_CALL, call, "multisampled swap chains are not supported");
-  if (d.BufferCount < 1 || d.BufferCount > 16) return Fail(DXGI_ERROR_INVALID_CALL, call, "%u buffers", d.BufferCount);
+    return Fail(E_NOTIMPL, call, "multisampled swap chains are not supported");
+  if (d.BufferCount < 1 || d.BufferCount > DXGI_MAX_SWAP_CHAIN_BUFFERS) return Fail(DXGI_ERROR_INVALID_CALL, call, "%u buffers", d.BufferCount);
   if (d.SwapEffect != DXGI_SWAP_EFFECT_DISCARD && d.SwapEffect != DXGI_SWAP_EFFECT_SEQUENTIAL)
-    return Fail(DXGI_ERROR_INVALID_CALL, call, "swap effect %u is not supported", unsigned(d.SwapEffect));
+    return Fail(E_NOTIMPL, call, "swap effect %u is not supported", unsigned(d.SwapEffect));
   if (!(d.BufferUsage & DXGI_USAGE_RENDER_TARGET_OUTPUT))
     return Fail(DXGI_ERROR_INVALID_CALL, call, "buffer usage without render-target output");
   if (d.BufferDesc.Width == 0 || d.BufferDesc.Height == 0) {
@@ -82,7 +85,7 @@ constexpr UINT kPresentTest = 1;  // DXGI_PRESENT_TEST: report without presentin
 
 HRESULT IDXGISwapChain::Present(UINT syncInterval, UINT flags) {
   D3D11SwapChain& s = *D3D11SwapChain::From(this);
-  if (syncInterval > 4) return d3d11::Fail(DXGI_ERROR_INVALID_CALL, "Present", "sync interval %u", syncInterval);
+  if (syncInterval > d3d11::kMaxSyncInterval) return d3d11::Fail(DXGI_ERROR_INVALID_CALL, "Present", "sync interval %u", syncInterval);
   if (flags & kPresentTest) return S_OK;
   d3d11::D3D11Device& device = *s.device;
   device.MakeCurrent();
@@ -98,7 +101,7 @@ HRESULT IDXGISwapChain::Present(UINT syncInterval, UINT flags) {
     const int x0 = (dw - rw) / 2, y0 = (dh - rh) / 2;
     d3d11::GlState& state = device.State();
     state.Enable(GL_SCISSOR_TEST, false);
-    state.ColorMask(0, 0x0f);
+    state.ColorMask(0, D3D11_COLOR_WRITE_ENABLE_ALL);
     state.BindDrawFramebuffer(0);
     if (rw != dw || rh != dh) {
       const float black[4] = {0, 0, 0, 1};

@@ -31,20 +31,23 @@ void DepthStencilFromGl(std::uint32_t* words, std::size_t count) {
 
 HRESULT Validate(const D3D11_TEXTURE2D_DESC& d, const FormatInfo* f, const D3D11_SUBRESOURCE_DATA* data) {
   const char* call = "CreateTexture2D";
-  if (!f || !f->internalFormat) return Fail(E_INVALIDARG, call, "format %u is not supported", unsigned(d.Format));
+  if (d.Format == DXGI_FORMAT_UNKNOWN) return Fail(E_INVALIDARG, call, "no format");
+  if (!f || !f->internalFormat) return Fail(E_NOTIMPL, call, "format %u is not supported", unsigned(d.Format));
   if (d.Width == 0 || d.Height == 0 || d.Width > D3D11_REQ_TEXTURE2D_U_OR_V_DIMENSION ||
       d.Height > D3D11_REQ_TEXTURE2D_U_OR_V_DIMENSION)
     return Fail(E_INVALIDARG, call, "size %u x %u", d.Width, d.Height);
   if (d.MipLevels > FullMipCount(d.Width, d.Height)) return Fail(E_INVALIDARG, call, "%u mip levels", d.MipLevels);
-  if (d.ArraySize == 0 || d.ArraySize > 2048) return Fail(E_INVALIDARG, call, "array size %u", d.ArraySize);
+  if (d.ArraySize == 0 || d.ArraySize > D3D11_REQ_TEXTURE2D_ARRAY_AXIS_DIMENSION) return Fail(E_INVALIDARG, call, "array size %u", d.ArraySize);
   if (d.SampleDesc.Count != 1 || d.SampleDesc.Quality != 0)
-    return Fail(E_INVALIDARG, call, "multisampled textures are not supported");
-  if ((d.MiscFlags & D3D11_RESOURCE_MISC_TEXTURECUBE) && d.ArraySize != 6)
-    return Fail(E_INVALIDARG, call, "cube textures have array size 6 (cube arrays are not supported)");
+    return Fail(E_NOTIMPL, call, "multisampled textures are not supported");
+  if ((d.MiscFlags & D3D11_RESOURCE_MISC_TEXTURECUBE) && d.ArraySize % kCubeFaces != 0)
+    return Fail(E_INVALIDARG, call, "a cube texture of %u slices (not a multiple of 6)", d.ArraySize);
+  if ((d.MiscFlags & D3D11_RESOURCE_MISC_TEXTURECUBE) && d.ArraySize != kCubeFaces)
+    return Fail(E_NOTIMPL, call, "cube arrays are not supported");
   if (d.MiscFlags & ~UINT(D3D11_RESOURCE_MISC_TEXTURECUBE | D3D11_RESOURCE_MISC_GENERATE_MIPS))
-    return Fail(E_INVALIDARG, call, "misc flags 0x%x are not supported", d.MiscFlags);
+    return Fail(E_NOTIMPL, call, "misc flags 0x%x are not supported", d.MiscFlags);
   const UINT known = D3D11_BIND_SHADER_RESOURCE | D3D11_BIND_RENDER_TARGET | D3D11_BIND_DEPTH_STENCIL;
-  if (d.BindFlags & ~known) return Fail(E_INVALIDARG, call, "bind flags 0x%x are not supported", d.BindFlags);
+  if (d.BindFlags & ~known) return Fail(E_NOTIMPL, call, "bind flags 0x%x are not supported", d.BindFlags);
   if ((d.BindFlags & D3D11_BIND_RENDER_TARGET) && !f->renderable)
     return Fail(E_INVALIDARG, call, "format %u cannot be a render target", unsigned(d.Format));
   if ((d.BindFlags & D3D11_BIND_DEPTH_STENCIL) && !f->depth)
@@ -248,6 +251,7 @@ void ID3D11Texture2D::GetDesc(D3D11_TEXTURE2D_DESC* desc) {
 
 HRESULT ID3D11Device::CreateTexture2D(const D3D11_TEXTURE2D_DESC* desc, const D3D11_SUBRESOURCE_DATA* initialData,
                                       ID3D11Texture2D** texture) {
+  d3d11::NullOut(texture);
   if (desc == nullptr) return d3d11::Fail(E_INVALIDARG, "CreateTexture2D", "no description");
   if (d3d11::CreationRefused(d3d11::CreationKind::Texture2D, "CreateTexture2D")) return E_OUTOFMEMORY;
   d3d11::D3D11Texture2D* created = nullptr;

@@ -14,6 +14,9 @@
 
 namespace d3d11 {
 
+// The slices of a cube texture.
+constexpr UINT kCubeFaces = 6;
+
 class D3D11Texture2D final : public ID3D11Texture2D {
  public:
   static HRESULT Create(D3D11Device* device, const D3D11_TEXTURE2D_DESC& desc, const D3D11_SUBRESOURCE_DATA* data,

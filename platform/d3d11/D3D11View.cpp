@@ -63,7 +63,7 @@ D3D11Texture2D* AsTexture(ID3D11Resource* resource, UINT bindFlag, const char* c
   D3D11_RESOURCE_DIMENSION dimension;
   resource->GetType(&dimension);
   if (dimension != D3D11_RESOURCE_DIMENSION_TEXTURE2D) {
-    *hr = Fail(E_INVALIDARG, call, "views of buffers are not supported");
+    *hr = Fail(E_NOTIMPL, call, "views of buffers are not supported");
     return nullptr;
   }
   auto* texture = D3D11Texture2D::From(resource);
@@ -148,7 +148,7 @@ D3D11ShaderResourceView::~D3D11ShaderResourceView() {
 HRESULT D3D11ShaderResourceView::Create(D3D11Device* device, D3D11Texture2D* t,
                                         const D3D11_SHADER_RESOURCE_VIEW_DESC& d, D3D11ShaderResourceView** out) {
   const char* call = "CreateShaderResourceView";
-  if (t->format->depth) return Fail(E_INVALIDARG, call, "views of depth formats are not supported");
+  if (t->format->depth) return Fail(E_NOTIMPL, call, "views of depth formats are not supported");
   if (!SameStorage(d.Format, *t)) return Fail(E_INVALIDARG, call, "format %u differs from the texture's", d.Format);
   const FormatInfo* f = FindFormat(d.Format);
   UINT firstMip = 0, mips = 0, firstLayer = 0, layers = 1;
@@ -166,14 +166,14 @@ HRESULT D3D11ShaderResourceView::Create(D3D11Device* device, D3D11Texture2D* t,
       layers = d.Texture2DArray.ArraySize;
       break;
     case D3D11_SRV_DIMENSION_TEXTURECUBE:
-      if (t->desc.ArraySize != 6) return Fail(E_INVALIDARG, call, "a cube view of a texture without 6 slices");
+      if (t->desc.ArraySize != kCubeFaces) return Fail(E_INVALIDARG, call, "a cube view of a texture without 6 slices");
       target = GL_TEXTURE_CUBE_MAP;
       firstMip = d.TextureCube.MostDetailedMip;
       mips = d.TextureCube.MipLevels;
-      layers = 6;
+      layers = kCubeFaces;
       break;
     default:
-      return Fail(E_INVALIDARG, call, "view dimension %u is not supported", unsigned(d.ViewDimension));
+      return Fail(E_NOTIMPL, call, "view dimension %u is not supported", unsigned(d.ViewDimension));
   }
   if (mips == UINT(-1) && firstMip < t->desc.MipLevels) mips = t->desc.MipLevels - firstMip;
   if (mips == 0 || firstMip + mips > t->desc.MipLevels || firstLayer + layers > t->desc.ArraySize)
@@ -230,6 +230,7 @@ void ID3D11ShaderResourceView::GetDesc(D3D11_SHADER_RESOURCE_VIEW_DESC* desc) {
 
 HRESULT ID3D11Device::CreateRenderTargetView(ID3D11Resource* resource, const D3D11_RENDER_TARGET_VIEW_DESC* descIn,
                                              ID3D11RenderTargetView** view) {
+  d3d11::NullOut(view);
   const char* call = "CreateRenderTargetView";
   if (d3d11::CreationRefused(d3d11::CreationKind::RenderTargetView, call)) return E_OUTOFMEMORY;
   HRESULT hr;
@@ -246,7 +247,7 @@ HRESULT ID3D11Device::CreateRenderTargetView(ID3D11Resource* resource, const D3D
   }
   if (!d3d11::SameStorage(d.Format, *t)) return d3d11::Fail(E_INVALIDARG, call, "format %u differs", d.Format);
   if (d.ViewDimension != D3D11_RTV_DIMENSION_TEXTURE2D && d.ViewDimension != D3D11_RTV_DIMENSION_TEXTURE2DARRAY)
-    return d3d11::Fail(E_INVALIDARG, call, "view dimension %u is not supported", unsigned(d.ViewDimension));
+    return d3d11::Fail(E_NOTIMPL, call, "view dimension %u is not supported", unsigned(d.ViewDimension));
   hr = d3d11::CheckSlices(d3d11::SlicesOf(d), *t, call);
   if (FAILED(hr)) return hr;
   D3D11Device* device = D3D11Device::From(this);
@@ -257,6 +258,7 @@ HRESULT ID3D11Device::CreateRenderTargetView(ID3D11Resource* resource, const D3D
 
 HRESULT ID3D11Device::CreateDepthStencilView(ID3D11Resource* resource, const D3D11_DEPTH_STENCIL_VIEW_DESC* descIn,
                                              ID3D11DepthStencilView** view) {
+  d3d11::NullOut(view);
   const char* call = "CreateDepthStencilView";
   if (d3d11::CreationRefused(d3d11::CreationKind::DepthStencilView, call)) return E_OUTOFMEMORY;
   HRESULT hr;
@@ -271,10 +273,10 @@ HRESULT ID3D11Device::CreateDepthStencilView(ID3D11Resource* resource, const D3D
     d.ViewDimension = t->desc.ArraySize > 1 ? D3D11_DSV_DIMENSION_TEXTURE2DARRAY : D3D11_DSV_DIMENSION_TEXTURE2D;
     if (t->desc.ArraySize > 1) d.Texture2DArray.ArraySize = t->desc.ArraySize;
   }
-  if (d.Flags != 0) return d3d11::Fail(E_INVALIDARG, call, "read-only depth views are not supported");
+  if (d.Flags != 0) return d3d11::Fail(E_NOTIMPL, call, "read-only depth views are not supported");
   if (!d3d11::SameStorage(d.Format, *t)) return d3d11::Fail(E_INVALIDARG, call, "format %u differs", d.Format);
   if (d.ViewDimension != D3D11_DSV_DIMENSION_TEXTURE2D && d.ViewDimension != D3D11_DSV_DIMENSION_TEXTURE2DARRAY)
-    return d3d11::Fail(E_INVALIDARG, call, "view dimension %u is not supported", unsigned(d.ViewDimension));
+    return d3d11::Fail(E_NOTIMPL, call, "view dimension %u is not supported", unsigned(d.ViewDimension));
   hr = d3d11::CheckSlices(d3d11::SlicesOf(d), *t, call);
   if (FAILED(hr)) return hr;
   D3D11Device* device = D3D11Device::From(this);
@@ -285,6 +287,7 @@ HRESULT ID3D11Device::CreateDepthStencilView(ID3D11Resource* resource, const D3D
 
 HRESULT ID3D11Device::CreateShaderResourceView(ID3D11Resource* resource, const D3D11_SHADER_RESOURCE_VIEW_DESC* descIn,
                                                ID3D11ShaderResourceView** view) {
+  d3d11::NullOut(view);
   const char* call = "CreateShaderResourceView";
   if (d3d11::CreationRefused(d3d11::CreationKind::ShaderResourceView, call)) return E_OUTOFMEMORY;
   HRESULT hr;

@@ -8,20 +8,26 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+
+#include "platform/d3d11/D3D11Types.h"
 
 namespace d3d11 {
 
-constexpr int kMaxTargets = 8;
-constexpr int kMaxViewports = 16;
-constexpr int kMaxUniformBindings = 3 * 14;
-constexpr int kMaxTextureUnits = 3 * 16;
+// Shader stages the stand-in runs: vertex, geometry, pixel.
+constexpr int kShaderStages = 3;
+constexpr int kMaxTargets = D3D11_SIMULTANEOUS_RENDER_TARGET_COUNT;
+constexpr int kMaxViewports = D3D11_VIEWPORT_AND_SCISSORRECT_OBJECT_COUNT_PER_PIPELINE;
+// GL binding points: each (stage, slot) has one of its own.
+constexpr int kMaxUniformBindings = kShaderStages * D3D11_COMMONSHADER_CONSTANT_BUFFER_API_SLOT_COUNT;
+constexpr int kMaxTextureUnits = kShaderStages * D3D11_COMMONSHADER_SAMPLER_SLOT_COUNT;
 
 class GlState {
  public:
   GlState() { Reset(); }
 
   // Forgets everything: the next setter of each kind always reaches GL.
-  void Reset() { std::memset(static_cast<void*>(this), 0xff, sizeof(*this)); }
+  void Reset();
 
   void Enable(GLenum cap, bool on) {
     std::int8_t* cached = EnableSlot(cap);
@@ -211,5 +217,10 @@ class GlState {
   GLuint textures_[kMaxTextureUnits];
   GLuint samplers_[kMaxTextureUnits];
 };
+
+// All ones is "unknown" for every member: no GL name, enum or flag is ~0.
+// Filling the bytes is only sound while the shadow is plain data.
+static_assert(std::is_trivially_copyable_v<GlState>, "GlState::Reset fills the object's bytes");
+inline void GlState::Reset() { std::memset(static_cast<void*>(this), 0xff, sizeof(*this)); }
 
 }  // namespace d3d11

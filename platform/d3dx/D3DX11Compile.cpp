@@ -14,6 +14,7 @@
 #include "platform/d3dx/IsolatedCompile.h"
 #include "platform/d3dx/ShaderSourceLimits.h"
 #include "platform/d3dx/SpirvToGlsl.h"
+#include "platform/win32/StandInLog.h"
 #include "platform/win32/Utf8.h"
 
 // Under the address sanitizer the compiler runs in this process: a server
@@ -106,7 +107,7 @@ void DumpGlsl(const std::string& fileName, const std::string& entryPoint, const 
   const std::string path = dir + "/" + FileStem(fileName) + "." + entryPoint + ".glsl";
   std::ofstream out(path, std::ios::binary);
   out << glsl;
-  if (!out) std::fprintf(stderr, "D3DX11CompileFromFileW: could not write %s\n", path.c_str());
+  if (!out) platform::LogLine("d3dx", "D3DX11CompileFromFileW", "could not write %s", path.c_str());
 }
 
 ID3D10Blob* TextBlob(const std::string& text) { return ID3D10Blob::Create(text.c_str(), text.size() + 1); }
@@ -185,14 +186,12 @@ HRESULT D3DX11CompileFromFileW(LPCWSTR pSrcFile, const D3D10_SHADER_MACRO* pDefi
   };
   if (pSrcFile == nullptr || pFunctionName == nullptr || pProfile == nullptr || ppShader == nullptr)
     return finish(E_INVALIDARG);
-  if (Flags1 & D3D10_SHADER_PACK_MATRIX_ROW_MAJOR) {
-    std::fprintf(stderr, "D3DX11CompileFromFileW: D3D10_SHADER_PACK_MATRIX_ROW_MAJOR is not supported\n");
-    return finish(E_NOTIMPL);
-  }
-  if (pInclude != nullptr || pPump != nullptr) {
-    std::fprintf(stderr, "D3DX11CompileFromFileW: include handlers and thread pumps are not supported\n");
-    return finish(E_NOTIMPL);
-  }
+  if (Flags1 & D3D10_SHADER_PACK_MATRIX_ROW_MAJOR)
+    return finish(platform::LogRefusal("d3dx", E_NOTIMPL, "D3DX11CompileFromFileW",
+                                       "D3D10_SHADER_PACK_MATRIX_ROW_MAJOR is not supported"));
+  if (pInclude != nullptr || pPump != nullptr)
+    return finish(platform::LogRefusal("d3dx", E_NOTIMPL, "D3DX11CompileFromFileW",
+                                       "include handlers and thread pumps are not supported"));
 
   const std::string fileName = platform::Utf8FromWide(pSrcFile);
   auto fail = [&](const std::string& message) {

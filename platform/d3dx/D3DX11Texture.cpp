@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/d3dx/PictureDecode.h"
+#include "platform/win32/StandInLog.h"
 #include "platform/win32/Utf8.h"
 
 namespace {
@@ -17,9 +18,10 @@ struct LoadRequest {
   UINT mipLevels = 0;  // 0: as the picture has them
 };
 
+constexpr const char* kLayer = "d3dx";
+
 HRESULT Unsupported(const char* call, const char* what) {
-  std::fprintf(stderr, "%s: %s is not supported\n", call, what);
-  return E_NOTIMPL;
+  return platform::LogRefusal(kLayer, E_NOTIMPL, call, "%s is not supported", what);
 }
 
 HRESULT ReadLoadInfo(const char* call, const D3DX11_IMAGE_LOAD_INFO* info, LoadRequest& request) {
@@ -59,8 +61,7 @@ HRESULT CreateTextureFromPicture(const char* call, ID3D11Device* device, LPCWSTR
   std::string error;
   if (!d3dx::LoadPictureFile(file, image, &error)) {
     // The caller may go on without the picture; this line says which and why.
-    std::fprintf(stderr, "%s: %s\n", platform::Utf8FromWide(file).c_str(), error.c_str());
-    return E_FAIL;
+    return platform::LogRefusal(kLayer, E_FAIL, call, "%s: %s", platform::Utf8FromWide(file).c_str(), error.c_str());
   }
   if (request.wantCube && !image.cube) return E_FAIL;
   UINT mips = image.mipLevels;
@@ -93,7 +94,8 @@ HRESULT CreateTextureFromPicture(const char* call, ID3D11Device* device, LPCWSTR
   cube = image.cube;
   const HRESULT created = device->CreateTexture2D(&desc, data.data(), texture);
   if (FAILED(created))
-    std::fprintf(stderr, "%s: its texture could not be created\n", platform::Utf8FromWide(file).c_str());
+    platform::LogRefusal(kLayer, created, call, "%s: its texture could not be created",
+                         platform::Utf8FromWide(file).c_str());
   return created;
 }
 
@@ -131,7 +133,9 @@ HRESULT D3DX11CreateShaderResourceViewFromFileW(ID3D11Device* pDevice, LPCWSTR p
   hr = pDevice->CreateShaderResourceView(texture, &view, ppShaderResourceView);
   texture->Release();  // the view keeps the texture alive
   if (FAILED(hr))
-    std::fprintf(stderr, "%s: its texture view could not be created\n", platform::Utf8FromWide(pSrcFile).c_str());
+    platform::LogRefusal(kLayer, hr, "D3DX11CreateShaderResourceViewFromFileW",
+                         "%s: its texture view could not be created",
+                         platform::Utf8FromWide(pSrcFile).c_str());
   return finish(hr);
 }
 

@@ -11,9 +11,14 @@
 #include <cstring>
 
 #include "platform/win32/Platform.h"
+#include "platform/win32/StandInLog.h"
 
 namespace dxgi {
 namespace {
+
+// The GL context is made for the Direct3D device: its lines are that layer's.
+constexpr const char* kLayer = "d3d11";
+
 
 std::string gRenderer;
 bool gProbed = false;
@@ -42,13 +47,13 @@ void PinDriverLibraries() {
 EGLDisplay SurfacelessDisplay() {
   static EGLDisplay display = [] {
     if (!epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) {
-      std::fprintf(stderr, "d3d11: EGL has no surfaceless platform\n");
+      platform::LogLine(kLayer, "eglGetPlatformDisplayEXT", "EGL has no surfaceless platform");
       return EGL_NO_DISPLAY;
     }
     EGLDisplay d = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     EGLint major = 0, minor = 0;
     if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor)) {
-      std::fprintf(stderr, "d3d11: eglInitialize on the surfaceless platform failed\n");
+      platform::LogLine(kLayer, "eglInitialize", "the surfaceless platform does not start");
       return EGL_NO_DISPLAY;
     }
     return d;
@@ -64,7 +69,7 @@ EGLContext CreateEglContext() {
                                EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
   EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
   if (context == EGL_NO_CONTEXT) {
-    std::fprintf(stderr, "d3d11: no OpenGL 4.5 core context on EGL (error 0x%x)\n", eglGetError());
+    platform::LogLine(kLayer, "eglCreateContext", "no OpenGL 4.5 core context (EGL error 0x%x)", eglGetError());
   }
   return context;
 }
@@ -95,7 +100,7 @@ std::unique_ptr<GlContext> GlContext::Create(HWND window) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GLContext gl = SDL_GL_CreateContext(sdl);
     if (gl == nullptr) {
-      std::fprintf(stderr, "d3d11: no OpenGL 4.5 core context on the window: %s\n", SDL_GetError());
+      platform::LogLine(kLayer, "SDL_GL_CreateContext", "no OpenGL 4.5 core context on the window: %s", SDL_GetError());
       return nullptr;
     }
     context->window_ = sdl;
@@ -107,8 +112,8 @@ std::unique_ptr<GlContext> GlContext::Create(HWND window) {
   }
   context->MakeCurrent();
   if (!CurrentIsGl45Core()) {
-    std::fprintf(stderr, "d3d11: the context is not OpenGL 4.5 core (%s)\n",
-                 reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    platform::LogLine(kLayer, "glGetString", "the context is not OpenGL 4.5 core (%s)",
+                      reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     return nullptr;
   }
   context->renderer_ = CurrentRenderer();

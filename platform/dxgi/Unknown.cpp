@@ -12,6 +12,12 @@ HRESULT IUnknown::QueryInterface(REFIID riid, void** object) {
   return S_OK;
 }
 
+const IID& IUnknown::MostDerivedInterface() const {
+  const IID* last = &IID_IUnknown;
+  for (const IID* const* i = interfaces_; *i != nullptr; ++i) last = *i;
+  return *last;
+}
+
 ULONG IUnknown::AddRef() { return ++refCount_; }
 
 ULONG IUnknown::Release() {

@@ -26,6 +26,10 @@ class IUnknown {
   // Returns the count left; the object is destroyed when it reaches 0.
   ULONG Release();
 
+  // The stand-in's own: the most derived interface the object answers to
+  // (what a leak report calls it).
+  const IID& MostDerivedInterface() const;
+
   IUnknown(const IUnknown&) = delete;
   IUnknown& operator=(const IUnknown&) = delete;
 

@@ -8,6 +8,7 @@
 #include "platform/win32/Keys.h"
 #include "platform/win32/MessageBox.h"
 #include "platform/win32/Platform.h"
+#include "platform/win32/StandInLog.h"
 
 using platform::win32::DialogControl;
 using platform::win32::DialogRecord;
@@ -45,17 +46,17 @@ bool gRunning = false;
 INT_PTR DialogBoxParamW(HINSTANCE, LPCWSTR templateName, HWND, DLGPROC procedure, LPARAM initParam) {
   const DialogTemplate* source = platform::FindDialogResource(templateName);
   if (procedure == nullptr || source == nullptr) {
-    std::fprintf(stderr, "DialogBoxParamW: no such dialog resource\n");
+    platform::LogLine("win32", "DialogBoxParamW", "no such dialog resource");
     return -1;
   }
   // One modal dialog at a time: the program never nests them.
   if (gRunning) {
-    std::fprintf(stderr, "DialogBoxParamW: a dialog is already running\n");
+    platform::LogLine("win32", "DialogBoxParamW", "a dialog is already running");
     return -1;
   }
   const bool headless = platform::IsHeadless();
   if (headless && !Automation()) {
-    std::fprintf(stderr, "DialogBoxParamW: headless, and no automation to answer the dialog\n");
+    platform::LogLine("win32", "DialogBoxParamW", "headless, and no automation to answer the dialog");
     return -1;
   }
   if (!headless && !platform::win32::EnsureGtk()) return -1;

@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "platform/win32/MessageBox.h"
+#include "platform/win32/StandInLog.h"
 #include "platform/win32/Utf8.h"
 
 namespace platform::win32 {
@@ -74,8 +75,8 @@ void Refresh(DialogRecord& record, const DialogControl& control) {
 }
 
 LRESULT Unsupported(const DialogControl& control, UINT message) {
-  std::fprintf(stderr, "SendDlgItemMessageW: message 0x%04X is not supported by control %u\n", message,
-               static_cast<unsigned>(control.id));
+  platform::LogLine("win32", "SendDlgItemMessageW", "message 0x%04X is not supported by control %u", message,
+                    static_cast<unsigned>(control.id));
   return 0;
 }
 
@@ -147,7 +148,7 @@ LRESULT ButtonMessage(DialogRecord& record, DialogControl& button, UINT message,
 
 std::unique_ptr<DialogRecord> BuildDialog(const DialogTemplate& dialogTemplate, DLGPROC procedure) {
   if ((dialogTemplate.style & DS_SETFONT) == 0 || dialogTemplate.typeface == nullptr) {
-    std::fprintf(stderr, "DialogBoxParamW: a template without DS_SETFONT and a font is not supported\n");
+    platform::LogLine("win32", "DialogBoxParamW", "a template without DS_SETFONT and a font is not supported");
     return nullptr;
   }
   auto record = std::make_unique<DialogRecord>();
@@ -162,8 +163,8 @@ std::unique_ptr<DialogRecord> BuildDialog(const DialogTemplate& dialogTemplate, 
     const DialogItemTemplate& item = dialogTemplate.items[i];
     auto control = std::make_unique<DialogControl>();
     if (!KindOf(item, &control->kind)) {
-      std::fprintf(stderr, "DialogBoxParamW: control %u (class %s, style 0x%08X) is not supported\n",
-                   static_cast<unsigned>(item.id), platform::Utf8FromWide(item.className).c_str(), item.style);
+      platform::LogLine("win32", "DialogBoxParamW", "control %u (class %s, style 0x%08X) is not supported",
+                        static_cast<unsigned>(item.id), platform::Utf8FromWide(item.className).c_str(), item.style);
       return nullptr;
     }
     control->id = item.id;

@@ -98,6 +98,7 @@ struct GUID {
 };
 using IID = GUID;
 using REFIID = const IID&;
+using REFGUID = const GUID&;
 inline bool operator==(const GUID& a, const GUID& b) {
   if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) return false;
   for (int i = 0; i < 8; ++i)

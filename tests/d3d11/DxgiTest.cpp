@@ -1,10 +1,13 @@
 // DXGI: the one adapter (the GL renderer), its one output, the mode list's
 // count-then-fill protocol, and the swap chain on a headless window.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "platform/dxgi/DisplayModes.h"
 #include "platform/win32/Platform.h"
+#include "platform/win32/StandInLog.h"
 #include "platform/win32/Window.h"
 #include "tests/d3d11/D3D11TestSupport.h"
 
@@ -191,6 +194,78 @@ TEST_F(SwapChainTest, ZeroSizeTakesTheWindowSize) {
   chain->GetFullscreenState(&full, nullptr);
   EXPECT_EQ(full, TRUE);
   Release();
+}
+
+
+struct ChainRefusal {
+  const char* name;
+  void (*change)(DXGI_SWAP_CHAIN_DESC&);
+  HRESULT expected;
+};
+
+class SwapChainRefusalTest : public ::testing::TestWithParam<ChainRefusal> {};
+
+// A swap chain Direct3D would make but the stand-in does not: E_NOTIMPL; one
+// DXGI refuses: DXGI_ERROR_INVALID_CALL. Nothing is handed out either way.
+TEST_P(SwapChainRefusalTest, FailsWithTheCodeAndHandsOutNothing) {
+  platform::SetHeadless(true);
+  DXGI_SWAP_CHAIN_DESC d{};
+  d.BufferDesc = {16, 16, {60, 1}, DXGI_FORMAT_R8G8B8A8_UNORM, DXGI_MODE_SCANLINE_ORDER_UNSPECIFIED,
+                  DXGI_MODE_SCALING_UNSPECIFIED};
+  d.SampleDesc = {1, 0};
+  d.BufferUsage = DXGI_USAGE_RENDER_TARGET_OUTPUT;
+  d.BufferCount = 1;
+  d.Windowed = TRUE;
+  d.SwapEffect = DXGI_SWAP_EFFECT_DISCARD;
+  GetParam().change(d);
+  auto* chain = reinterpret_cast<IDXGISwapChain*>(std::uintptr_t{64});
+  auto* device = reinterpret_cast<ID3D11Device*>(std::uintptr_t{64});
+  auto* context = reinterpret_cast<ID3D11DeviceContext*>(std::uintptr_t{64});
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(D3D11CreateDeviceAndSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, nullptr, 0,
+                                          D3D11_SDK_VERSION, &d, &chain, &device, nullptr, &context),
+            GetParam().expected);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(chain, nullptr);
+  EXPECT_EQ(device, nullptr);
+  EXPECT_EQ(context, nullptr);
+  const std::string id =
+      std::string("d3d11: D3D11CreateDeviceAndSwapChain: ") + platform::ResultName(GetParam().expected);
+  EXPECT_NE(log.find(id + ": "), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptions, SwapChainRefusalTest,
+    ::testing::Values(
+        ChainRefusal{"Multisampled", [](DXGI_SWAP_CHAIN_DESC& d) { d.SampleDesc.Count = 4; }, E_NOTIMPL},
+        ChainRefusal{"FloatFormat",
+                     [](DXGI_SWAP_CHAIN_DESC& d) { d.BufferDesc.Format = DXGI_FORMAT_R16G16B16A16_FLOAT; }, E_NOTIMPL},
+        ChainRefusal{"FlipEffect", [](DXGI_SWAP_CHAIN_DESC& d) { d.SwapEffect = DXGI_SWAP_EFFECT(3); }, E_NOTIMPL},
+        ChainRefusal{"NoBuffers", [](DXGI_SWAP_CHAIN_DESC& d) { d.BufferCount = 0; }, DXGI_ERROR_INVALID_CALL},
+        ChainRefusal{"TooManyBuffers", [](DXGI_SWAP_CHAIN_DESC& d) { d.BufferCount = 17; }, DXGI_ERROR_INVALID_CALL},
+        ChainRefusal{"NotARenderTarget", [](DXGI_SWAP_CHAIN_DESC& d) { d.BufferUsage = DXGI_USAGE_SHADER_INPUT; },
+                     DXGI_ERROR_INVALID_CALL}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+
+// The stable ids name the codes as Windows does; the DXGI codes are declared
+// above the log, so a renumbered one would show here.
+TEST(StandInLogTest, NamesEveryCodeTheStandInsReturn) {
+  const struct {
+    HRESULT code;
+    const char* name;
+  } names[] = {{E_NOTIMPL, "E_NOTIMPL"},
+               {E_INVALIDARG, "E_INVALIDARG"},
+               {E_OUTOFMEMORY, "E_OUTOFMEMORY"},
+               {E_FAIL, "E_FAIL"},
+               {DXGI_ERROR_INVALID_CALL, "DXGI_ERROR_INVALID_CALL"},
+               {DXGI_ERROR_NOT_FOUND, "DXGI_ERROR_NOT_FOUND"},
+               {DXGI_ERROR_MORE_DATA, "DXGI_ERROR_MORE_DATA"},
+               {DXGI_ERROR_UNSUPPORTED, "DXGI_ERROR_UNSUPPORTED"},
+               {DXGI_ERROR_WAS_STILL_DRAWING, "DXGI_ERROR_WAS_STILL_DRAWING"},
+               {DXGI_ERROR_NOT_CURRENTLY_AVAILABLE, "DXGI_ERROR_NOT_CURRENTLY_AVAILABLE"},
+               {static_cast<HRESULT>(0x80001234u), "0x80001234"}};
+  for (const auto& n : names) EXPECT_STREQ(platform::ResultName(n.code), n.name);
 }
 
 }  // namespace

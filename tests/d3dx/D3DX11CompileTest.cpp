@@ -273,9 +273,12 @@ TEST_F(D3DX11Compile, MacrosAreDefinedAndLinesStayTheFiles) {
 TEST_F(D3DX11Compile, UnsupportedRequestsFailWithNotImplemented) {
   ID3D10Blob* code = nullptr;
   ID3D10Blob* errors = nullptr;
+  testing::internal::CaptureStderr();
   EXPECT_EQ(D3DX11CompileFromFileW(L"data\\colour_VS.hlsl", nullptr, nullptr, "Colour_VS", "vs_5_0",
                                    D3D10_SHADER_PACK_MATRIX_ROW_MAJOR, 0, nullptr, &code, &errors, nullptr),
             E_NOTIMPL);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.rfind("d3dx: D3DX11CompileFromFileW: E_NOTIMPL: ", 0), 0u) << said;
   EXPECT_EQ(code, nullptr);
   EXPECT_EQ(errors, nullptr);
   int notAPump = 0;  // any non-null pump is refused before it is used

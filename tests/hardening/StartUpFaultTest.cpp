@@ -118,8 +118,8 @@ int NamedStep(const Outcome& o) {
   return -1;
 }
 
-// The log holds a line of the show's own besides the stand-in's, saying what
-// goes missing.
+// The log holds a line besides the refused call's own ("d3d11: ..."), saying
+// what goes missing: the show's, or the picture loader's naming the file.
 bool SaysWhatIsMissing(const std::string& log) {
   std::size_t start = 0;
   while (start < log.size()) {
