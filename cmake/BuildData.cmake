@@ -26,6 +26,8 @@ add_dependencies(content content_shaders)
 # no test reads generated files from, or writes scratch files into, the
 # source tree.
 set(TESSARY_TEST_RUN_DIR ${PROJECT_BINARY_DIR}/test-run)
-file(MAKE_DIRECTORY ${TESSARY_TEST_RUN_DIR})
-file(CREATE_LINK ${TESSARY_DATA_DIR} ${TESSARY_TEST_RUN_DIR}/data SYMBOLIC)
-file(CREATE_LINK ${PROJECT_SOURCE_DIR}/tests ${TESSARY_TEST_RUN_DIR}/tests SYMBOLIC)
+if(TESSARY_TESTS OR TESSARY_BENCH)
+  file(MAKE_DIRECTORY ${TESSARY_TEST_RUN_DIR})
+  file(CREATE_LINK ${TESSARY_DATA_DIR} ${TESSARY_TEST_RUN_DIR}/data SYMBOLIC)
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/tests ${TESSARY_TEST_RUN_DIR}/tests SYMBOLIC)
+endif()
