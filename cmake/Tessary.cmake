@@ -5,7 +5,10 @@ target_compile_options(tessary_options INTERFACE -Wall -Wextra -Werror)
 target_include_directories(tessary_options INTERFACE ${PROJECT_SOURCE_DIR})
 
 # The sanitizers' run-time options are written once, in CMakePresets.json; the
-# presets hand them to the build here, and to ctest as its environment.
+# presets hand them to the build here, and to ctest as its environment. Leaks
+# inside system libraries are suppressed by name in tests/sanitizer/lsan.supp;
+# the leak checker misreads the GL driver's dynamic thread-local storage unless
+# told not to intercept it (intercept_tls_get_addr=0).
 set(TESSARY_ASAN_OPTIONS "" CACHE STRING "ASAN_OPTIONS for the tests (from the presets)")
 set(TESSARY_LSAN_OPTIONS "" CACHE STRING "LSAN_OPTIONS for the tests (from the presets)")
 set(TESSARY_UBSAN_OPTIONS "" CACHE STRING "UBSAN_OPTIONS for the tests (from the presets)")
