@@ -85,6 +85,9 @@ DataFolderChoice ChooseDataFolder(const DataFolderSearch& search) {
     const std::size_t slash = search.executableFolder.rfind('/');
     const std::string prefix = slash == std::string::npos ? "." : search.executableFolder.substr(0, slash);
     candidates.push_back({prefix + "/share/tessary/data", "installed"});
+    // Last, so an installed copy or a folder beside a copied program wins.
+    const std::string buildTree = BuildTreeOf(search.executableFolder);
+    if (!buildTree.empty()) candidates.push_back({buildTree + "/data", "the build tree"});
   }
   std::vector<std::string> findings;
   for (const Candidate& candidate : candidates) {
@@ -104,6 +107,19 @@ DataFolderChoice ChooseDataFolder(const DataFolderSearch& search) {
   for (std::size_t i = 0; i < findings.size(); ++i) choice.problem += (i == 0 ? "" : "; ") + findings[i];
   choice.problem += "); build the project, install it, or name the folder with --data or $TESSARY_DATA";
   return choice;
+}
+
+std::string BuildTreeOf(const std::string& executableFolder) {
+  // Programs sit at most a few folders deep in the tree (app/, tools/capture/).
+  constexpr int kLevels = 4;
+  std::string folder = executableFolder;
+  for (int level = 0; level < kLevels && !folder.empty(); ++level) {
+    if (IsReadableFile(folder + "/CMakeCache.txt")) return folder;
+    const std::size_t slash = folder.rfind('/');
+    if (slash == std::string::npos || slash == 0) break;
+    folder.resize(slash);
+  }
+  return std::string();
 }
 
 std::string ExecutableFolder() {

@@ -1,6 +1,8 @@
 // Where the show's data are: the first of --data, $TESSARY_DATA, data/ under
-// the current folder, data/ beside the executable, and the installed folder
-// (../share/tessary/data beside the executable). A folder the user named is
+// the current folder, data/ beside the executable, the installed folder
+// (../share/tessary/data beside the executable), and the data/ of the build
+// tree the executable was built in (the nearest folder above it that holds a
+// CMakeCache.txt), where the build generates the content. A folder the user named is
 // taken or refused as it is; of the others the first complete one wins, so an
 // unrelated "data" folder in the current folder does not hide the installed
 // copy. Checked before anything opens, so a missing file is reported once,
@@ -32,6 +34,11 @@ const std::vector<std::string>& RequiredDataFiles();
 std::vector<std::string> MissingDataFiles(const std::string& folder);
 
 DataFolderChoice ChooseDataFolder(const DataFolderSearch& search);
+
+// The top of the CMake build tree holding `executableFolder` (the nearest of
+// it and the folders above that holds CMakeCache.txt), or empty when the
+// program does not run from a build tree.
+std::string BuildTreeOf(const std::string& executableFolder);
 
 // The search as a program of the project makes it: `given` from its command
 // line, then $TESSARY_DATA, then the folders relative to its executable.

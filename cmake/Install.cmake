@@ -7,18 +7,17 @@ install(TARGETS tessary RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(PROGRAMS $<TARGET_FILE:assetgen> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME tessary-assetgen)
 install(PROGRAMS $<TARGET_FILE:capture> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME tessary-capture)
 
-# The data: the committed shaders and every generated file, nothing else that
-# may lie in data/ (tests' scratch folders). tessary finds them at
-# <prefix>/share/tessary/data from <prefix>/bin.
-file(GLOB tessary_shader_sources ${PROJECT_SOURCE_DIR}/data/*.hlsl)
+# The data: the committed shaders and every file the generators wrote into the
+# build tree's data folder, by name, so nothing else that may lie there is
+# taken. tessary finds them at <prefix>/share/tessary/data from <prefix>/bin.
 get_property(tessary_content GLOBAL PROPERTY TESSARY_CONTENT_FILES)
-list(TRANSFORM tessary_content PREPEND ${PROJECT_SOURCE_DIR}/data/)
+list(TRANSFORM tessary_content PREPEND ${TESSARY_DATA_DIR}/)
 install(FILES ${tessary_shader_sources} ${tessary_content} DESTINATION ${CMAKE_INSTALL_DATADIR}/tessary/data)
 
 # The desktop: a menu entry, its icon (drawn by assetgen with the other
 # pictures) and the manual page.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tessary.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/data/tessary-icon.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps
+install(FILES ${TESSARY_DATA_DIR}/tessary-icon.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps
         RENAME tessary.png)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tessary.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 

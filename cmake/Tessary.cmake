@@ -3,7 +3,19 @@
 add_library(tessary_options INTERFACE)
 target_compile_options(tessary_options INTERFACE -Wall -Wextra -Werror)
 target_include_directories(tessary_options INTERFACE ${PROJECT_SOURCE_DIR})
+
+# The sanitizers' run-time options are written once, in CMakePresets.json; the
+# presets hand them to the build here, and to ctest as its environment. Leaks
+# inside system libraries are suppressed by name in tests/sanitizer/lsan.supp;
+# the leak checker misreads the GL driver's dynamic thread-local storage unless
+# told not to intercept it (intercept_tls_get_addr=0).
+set(TESSARY_ASAN_OPTIONS "" CACHE STRING "ASAN_OPTIONS for the tests (from the presets)")
+set(TESSARY_LSAN_OPTIONS "" CACHE STRING "LSAN_OPTIONS for the tests (from the presets)")
+set(TESSARY_UBSAN_OPTIONS "" CACHE STRING "UBSAN_OPTIONS for the tests (from the presets)")
 if(TESSARY_SANITIZE)
+  if(NOT TESSARY_ASAN_OPTIONS OR NOT TESSARY_LSAN_OPTIONS OR NOT TESSARY_UBSAN_OPTIONS)
+    message(FATAL_ERROR "The sanitizer build takes its options from the asan preset: cmake --preset asan")
+  endif()
   file(READ ${PROJECT_SOURCE_DIR}/tests/sanitizer/lsan.supp TESSARY_LSAN_SUPPRESSIONS)
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                ${PROJECT_SOURCE_DIR}/tests/sanitizer/lsan.supp)
@@ -35,19 +47,27 @@ function(tessary_folder_library name)
   tessary_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
 endfunction()
 
+# tessary_sanitizer_defaults(target): in the sanitizer build, the options and
+# leak suppressions compiled into a program the build or the tests run, so it
+# behaves the same when started by hand.
+function(tessary_sanitizer_defaults target)
+  if(TESSARY_SANITIZE)
+    target_sources(${target} PRIVATE ${PROJECT_BINARY_DIR}/SanitizerDefaults.cpp)
+  endif()
+endfunction()
+
 # tessary_test(name SOURCES ... [DEPS ...] [LABELS ...] [SERIAL]): a GoogleTest
-# program whose cases run from the source folder, where data/ is. SERIAL runs
+# program whose cases run from the build's test-run folder, where data/ is the
+# build's and tests/ the sources' (cmake/BuildData.cmake). SERIAL runs
 # its cases alone, for tests that time real devices and must not share the
 # cores with the rest of the suite.
 function(tessary_test name)
   cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE tessary_options ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-  if(TESSARY_SANITIZE)
-    target_sources(${name} PRIVATE ${PROJECT_BINARY_DIR}/SanitizerDefaults.cpp)
-  endif()
+  tessary_sanitizer_defaults(${name})
   # One variable only: a list does not survive the discovery script. The
-  # sanitizer options come from the environment that scripts/test.sh sets.
+  # sanitizer options come from the test preset's environment.
   set(properties ENVIRONMENT "TESSARY_BUILD_DIR=${PROJECT_BINARY_DIR}")
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
@@ -55,7 +75,7 @@ function(tessary_test name)
   if(ARG_SERIAL)
     list(APPEND properties RUN_SERIAL TRUE)
   endif()
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${TESSARY_TEST_RUN_DIR}
                        DISCOVERY_TIMEOUT 60
                        PROPERTIES ${properties})
 endfunction()

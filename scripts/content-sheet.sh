@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A before/after sheet of the show's content: the same frames drawn headless
 # by the capture tool from two checkouts (each with its own release build and
-# generated data/), set side by side with their times, one row a frame.
+# the content it generated), set side by side with their times, one row a frame.
 #   scripts/content-sheet.sh BEFORE_CHECKOUT AFTER_CHECKOUT OUT_DIR [T1,T2,...]
 # OUT_DIR gets before/, after/ (the PNGs) and sheet.jpg; keep it outside the
 # source tree. Needs ImageMagick.

@@ -38,7 +38,7 @@ std::map<std::pair<int, int>, std::unique_ptr<Show>> shows;
 Show& ShowAt(int width, int height) {
   auto& slot = shows[{width, height}];
   if (!slot) {
-    // The show opens data/ below the source folder, as it does in the tests.
+    // The show opens data/ below the folder the tests run in, as in the tests.
     static const bool inSource = chdir(TESSARY_SOURCE_DIR) == 0;
     platform::SetVirtualClockMicroseconds(0);
     slot = std::make_unique<Show>();

@@ -1,7 +1,7 @@
 // Start-up compile time of the program's shaders: each row of the shader table
 // on its own, and the whole table as start-up compiles it (one after the other,
-// one thread). Rows whose file is not in data/ yet are skipped. Run from the
-// repository root (where data/ is). Target: the whole table under 1 s.
+// one thread). Rows whose file is not in data/ yet are skipped. Run from
+// build/release/test-run (where data/ is). Target: the whole table under 1 s.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -72,6 +72,31 @@ TEST_F(DataFolderTest, EachRuleInItsOrder) {
   EXPECT_EQ(ChooseDataFolder(search).folder, (root / "given").string());
 }
 
+// A program run from its build tree (build/<flavour>/app, .../tools/capture)
+// finds the content the build generated, after every other rule.
+TEST_F(DataFolderTest, TheBuildTreeComesLast) {
+  const fs::path tree = root / "build" / "release";
+  fs::create_directories(tree / "tools" / "capture");
+  std::ofstream(tree / "CMakeCache.txt") << "# a build tree";
+  DataFolderSearch search;
+  search.executableFolder = (tree / "tools" / "capture").string();
+  EXPECT_EQ(BuildTreeOf(search.executableFolder), tree.string());
+  EXPECT_EQ(BuildTreeOf((root / "prefix" / "bin").string()), "");
+
+  DataFolderChoice choice = ChooseDataFolder(search);
+  EXPECT_FALSE(choice.ok);
+  EXPECT_NE(choice.problem.find((tree / "data").string() + " does not exist"), std::string::npos) << choice.problem;
+
+  Complete(tree / "data");
+  choice = ChooseDataFolder(search);
+  EXPECT_TRUE(choice.ok) << choice.problem;
+  EXPECT_EQ(choice.folder, (tree / "data").string());
+
+  // Installed beside the build (a prefix inside the tree) wins over it.
+  Complete(tree / "tools" / "share" / "tessary" / "data");
+  EXPECT_EQ(ChooseDataFolder(search).folder, (tree / "tools").string() + "/share/tessary/data");
+}
+
 TEST_F(DataFolderTest, AnIncompleteFolderIsPassedOverButNamed) {
   // A "data" folder of something else in the current folder does not hide the
   // installed copy.
@@ -125,7 +150,7 @@ TEST_F(DataFolderTest, OnlyReadableRegularFilesCount) {
 
 // The list stays the show's own: every shader source in the project's data/
 // is required, and every required file is there after a build (the tests run
-// from the source folder).
+// where data/ is the build tree's).
 TEST(RequiredDataFiles, AreTheFilesOfTheBuiltDataFolder) {
   const std::vector<std::string>& required = RequiredDataFiles();
   for (const auto& entry : fs::directory_iterator("data")) {

@@ -29,6 +29,12 @@ complete "$work/cwd-rule/data"
 mkdir -p "$work/beside" "$work/prefix/bin"
 cp "$tessary" "$work/beside/tessary" && complete "$work/beside/data"
 cp "$tessary" "$work/prefix/bin/tessary" && complete "$work/prefix/share/tessary/data"
+# A copy away from any build tree finds nothing; one inside a build tree (a
+# folder above it holds CMakeCache.txt) finds that tree's data/.
+mkdir -p "$work/lone" "$work/tree/app"
+cp "$tessary" "$work/lone/tessary"
+: >"$work/tree/CMakeCache.txt"
+cp "$tessary" "$work/tree/app/tessary" && complete "$work/tree/data"
 
 failures=0
 # check WHAT STATUS MESSAGE FOLDER [ENV=VALUE...] -- ARGS...
@@ -66,7 +72,7 @@ check "start after the show" 2 "--start takes a whole number from 0 to 136000" "
 check "audio offset too far" 2 "--audio-offset takes a whole number from -2000 to 2000" "$work" -- "$t" --audio-offset 9000
 check "a switch with a value" 2 "--no-dialog takes no value" "$work" -- "$t" --no-dialog=1
 # The data check comes first, before any window or dialog.
-check "no data anywhere" 1 "no complete data folder found (data does not exist" "$work/nowhere-near" -- "$t"
+check "no data anywhere" 1 "no complete data folder found (data does not exist" "$work/nowhere-near" -- "$work/lone/tessary"
 check "--data missing" 1 "the data folder $work/none (--data) does not exist" "$work" -- "$t" --data "$work/none"
 check "--data incomplete" 1 "(--data) is incomplete: it lacks music.mp3" "$work" -- "$t" --data "$work/partial"
 check "\$TESSARY_DATA incomplete" 1 "(\$TESSARY_DATA) is incomplete: it lacks music.mp3" "$work" \
@@ -80,6 +86,7 @@ check "--data wins over \$TESSARY_DATA" 1 "(--data) is incomplete" "$work" TESSA
 check "found in the current folder" 1 "$nodisplay" "$work/cwd-rule" -- "$t"
 check "found beside the program" 1 "$nodisplay" "$work/nowhere-near" -- "$work/beside/tessary"
 check "found installed" 1 "$nodisplay" "$work/nowhere-near" -- "$work/prefix/bin/tessary"
+check "found in the build tree" 1 "$nodisplay" "$work/nowhere-near" -- "$work/tree/app/tessary"
 # Every option is taken (the run then stops at the missing display).
 check "all options" 1 "cannot open a window:" "$work" -- "$t" --data "$work/good" --no-dialog --windowed \
   --width 640 --height 360 --no-vsync --audio-offset 40 --start 1000

@@ -174,9 +174,13 @@ TEST(CaptureTool, VideoHasThePictureAndTheMusic) {
 
 TEST(CaptureTool, StartUpFailurePrintsTheMessageAndFails) {
   // No data folder anywhere the tool looks: one message naming the folders,
-  // before anything loads.
+  // before anything loads. A copy away from the build tree, which the build's
+  // own tool falls back to.
   const fs::path empty = ScratchDirectory("empty");
-  const ToolRun none = RunCapture("--at 0 --width 64 --height 36 --out frames", empty);
+  const fs::path lone = ScratchDirectory("lone") / "capture";
+  fs::copy_file(CaptureBinary(), lone);
+  const ToolRun none =
+      RunCommand("cd '" + empty.string() + "' && '" + lone.string() + "' --at 0 --width 64 --height 36 --out frames");
   EXPECT_EQ(none.status, 1);
   EXPECT_NE(none.output.find("capture: no complete data folder found (data does not exist"), std::string::npos)
       << none.output;
@@ -195,6 +199,7 @@ TEST(CaptureTool, StartUpFailurePrintsTheMessageAndFails) {
   EXPECT_NE(bad.output.find("capture: start-up failed"), std::string::npos) << bad.output;
   EXPECT_FALSE(fs::exists(empty / "frames" / "at_000000.png"));
   fs::remove_all(empty);
+  fs::remove_all(lone.parent_path());
 }
 
 TEST(CaptureTool, BadCommandLineShowsTheUsage) {

@@ -37,14 +37,15 @@ struct ChildRun {
   long peakKiB = 0;
 };
 
-// Runs the capture tool in `folder`, killing it after `limitSeconds`.
-ChildRun RunCapture(const fs::path& folder, const std::vector<std::string>& args, double limitSeconds) {
+// Runs the capture tool `binary` in `folder`, killing it after `limitSeconds`.
+ChildRun RunCapture(const fs::path& binaryPath, const fs::path& folder, const std::vector<std::string>& args,
+                    double limitSeconds) {
   ChildRun run;
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return run;
   // Everything the child needs is made before fork: other cases run on
   // other threads at the same time.
-  std::string binary = TESSARY_CAPTURE_BINARY;
+  std::string binary = binaryPath.string();
   std::vector<std::string> copies = args;
   std::vector<char*> argv;
   argv.push_back(binary.data());
@@ -117,6 +118,11 @@ class DamagedData : public testing::Test {
       GTEST_SKIP() << "the build's data/ is not there";
     root_ = fs::temp_directory_path() / ("tessary-damaged-" + std::to_string(::getpid()));
     fs::remove_all(root_);
+    // A copy away from the build tree, which the build's own tool would fall
+    // back to: a damaged data/ must be reported, not passed over.
+    fs::create_directories(root_);
+    capture_ = root_ / "capture";
+    fs::copy_file(TESSARY_CAPTURE_BINARY, capture_);
   }
   void TearDown() override {
     std::error_code ec;
@@ -132,6 +138,7 @@ class DamagedData : public testing::Test {
     return folder;
   }
   fs::path root_;
+  fs::path capture_;
 };
 
 // Bounds for a start-up that fails (or a one-frame run): generous for a
@@ -198,7 +205,7 @@ TEST_F(DamagedData, EachFaultEndsWithItsReasonQuicklyAndInBoundedMemory) {
     const fs::path folder = CaseFolder(i);
     cases[i].damage(folder / "data");
     threads.emplace_back([&, i, folder] {
-      runs[i] = RunCapture(folder, cases[i].args.empty() ? oneFrame : cases[i].args, kMaxSeconds);
+      runs[i] = RunCapture(capture_, folder, cases[i].args.empty() ? oneFrame : cases[i].args, kMaxSeconds);
     });
   }
   for (std::thread& t : threads) t.join();

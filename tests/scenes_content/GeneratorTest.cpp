@@ -29,13 +29,7 @@ TEST(ScenesGenerator, EverySceneIsTheSameBytesOnEveryBuildAndInData) {
     ASSERT_TRUE(c4e::WriteC4e(recipe.build(), second, &error)) << recipe.fileName << ": " << error;
     EXPECT_EQ(first, second) << recipe.fileName;
     const std::vector<std::uint8_t> inData = FileBytes(std::string("data/") + recipe.fileName);
-#if TESSARY_BUILD_WRITES_DATA
     EXPECT_EQ(inData, first) << recipe.fileName << " in data/ is not what the generator builds now";
-#else
-    // Another build wrote data/; its compiler may fold a sine or two one bit
-    // differently, but the layout is the same.
-    EXPECT_EQ(inData.size(), first.size()) << recipe.fileName << " in data/ is not what the generator builds now";
-#endif
   }
   EXPECT_EQ(FileBytes("data/mengerL1.c4o"), c4o::WriteC4o(assetgen::scenes::BuildMengerL1()));
 }

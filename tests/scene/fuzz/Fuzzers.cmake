@@ -36,7 +36,7 @@ if(TESSARY_CLANGXX AND NOT TESSARY_SANITIZE)
     add_test(NAME scene_fuzz_${kind}
              COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/run_fuzzer.sh ${CMAKE_CURRENT_BINARY_DIR}/${kind}_fuzzer
                      $<TARGET_FILE:scene_fuzz_seeds> ${kind} ${CMAKE_CURRENT_BINARY_DIR}/fuzz-${kind} 20
-             WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+             WORKING_DIRECTORY ${TESSARY_TEST_RUN_DIR})
     set_tests_properties(scene_fuzz_${kind} PROPERTIES LABELS fuzz TIMEOUT 120)
   endforeach()
   add_custom_target(scene_fuzzers ALL DEPENDS ${fuzzers})
