@@ -4,6 +4,7 @@
 // camera at a section's first entry, and the release of the library.
 #include <iterator>
 #include <new>
+#include <vector>
 
 #include "demo/DemoGraphics.h"
 #include "gfx/GraphicsDevice.h"
@@ -16,14 +17,12 @@ namespace {
 constexpr const wchar_t* kSceneFiles[] = {L"alien.c4e", L"balls.c4e", L"jupiter.c4e", L"blob.c4e",
                                           L"greeble.c4e"};
 // Which scenes get scene shader builds of their own, and with the first
-// light's shadows or without, as their sections draw them: the balls (section
-// 6), jupiter (section 1) and the shadowed blob (section 3), where the builds
-// halve the scene's cost. The alien and the greeble scenes are a small part
-// of their sections' frames and keep the run-time shader, which saves the
-// start-up the compiler would spend on their builds.
+// light's shadows or without, as their sections draw them: every scene, the
+// blob (section 3) with shadows and the others without. The builds halve a
+// scene's cost on a software GL; they compile side by side at start-up.
 enum class SceneBuilds { None, Plain, Shadowed };
-constexpr SceneBuilds kSceneBuilds[] = {SceneBuilds::None, SceneBuilds::Plain, SceneBuilds::Plain,
-                                        SceneBuilds::Shadowed, SceneBuilds::None};
+constexpr SceneBuilds kSceneBuilds[] = {SceneBuilds::Plain, SceneBuilds::Plain, SceneBuilds::Plain,
+                                        SceneBuilds::Shadowed, SceneBuilds::Plain};
 static_assert(std::size(kSceneBuilds) == std::size(kSceneFiles));
 
 }  // namespace
@@ -35,18 +34,18 @@ bool DemoGraphics::LoadScenes() {
   sceneLibrary->context = graphicsDevice->context;
   sceneLibrary->textureCache = textureCache;
   sceneLibrary->window = window;
+  std::vector<SceneVariantRequest> builds;
   for (size_t i = 0; i < std::size(kSceneFiles); ++i) {
     // The loader has shown its messages when it refuses a file.
     if (!sceneLibrary->Load(kSceneFiles[i])) return false;
     Scene& scene = *sceneLibrary->scenes.back();
-    if (kSceneBuilds[i] != SceneBuilds::None &&
-        !shaders->sceneShader->PrepareVariants(scene, kSceneBuilds[i] == SceneBuilds::Shadowed))
-      return false;
+    if (kSceneBuilds[i] != SceneBuilds::None) builds.push_back({&scene, kSceneBuilds[i] == SceneBuilds::Shadowed});
     scene.timer = timer;
     scene.RestartClock();
     scene.cameraIndex = 0;
   }
-  return true;
+  // All the scenes' builds at once, so that their compiles overlap.
+  return shaders->sceneShader->PrepareVariants(builds.data(), static_cast<int>(builds.size()));
 }
 
 void DemoGraphics::EnterSceneSection(int sceneIndex, int cameraIndex) {
