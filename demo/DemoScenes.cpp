@@ -17,11 +17,13 @@ namespace {
 constexpr const wchar_t* kSceneFiles[] = {L"alien.c4e", L"balls.c4e", L"jupiter.c4e", L"blob.c4e",
                                           L"greeble.c4e"};
 // Which scenes get scene shader builds of their own, and with the first
-// light's shadows or without, as their sections draw them: every scene, the
-// blob (section 3) with shadows and the others without. The builds halve a
-// scene's cost on a software GL; they compile side by side at start-up.
+// light's shadows or without, as their sections draw them: the balls (section
+// 6), jupiter (section 1), the greeble (section 2) and the shadowed blob
+// (section 3), where the builds halve the scene's cost on a software GL. The
+// alien is a small part of section 4's frames and keeps the run-time shader:
+// each build costs the start-up a compile and the warm-up a code generation.
 enum class SceneBuilds { None, Plain, Shadowed };
-constexpr SceneBuilds kSceneBuilds[] = {SceneBuilds::Plain, SceneBuilds::Plain, SceneBuilds::Plain,
+constexpr SceneBuilds kSceneBuilds[] = {SceneBuilds::None, SceneBuilds::Plain, SceneBuilds::Plain,
                                         SceneBuilds::Shadowed, SceneBuilds::Plain};
 static_assert(std::size(kSceneBuilds) == std::size(kSceneFiles));
 
