@@ -4,6 +4,7 @@
 // camera at a section's first entry, and the release of the library.
 #include <iterator>
 #include <new>
+#include <vector>
 
 #include "demo/DemoGraphics.h"
 #include "demo/ShowScenes.h"
@@ -32,13 +33,13 @@ constexpr bool InLoadOrder() {
 static_assert(InLoadOrder(), "every show scene once, at its own index");
 // Which scenes get scene shader builds of their own, and with the first
 // light's shadows or without, as their sections draw them: the balls (section
-// 6), jupiter (section 1) and the shadowed blob (section 3), where the builds
-// halve the scene's cost. The alien and the greeble scenes are a small part
-// of their sections' frames and keep the run-time shader, which saves the
-// start-up the compiler would spend on their builds.
+// 6), jupiter (section 1), the greeble (section 2) and the shadowed blob
+// (section 3), where the builds halve the scene's cost on a software GL. The
+// alien is a small part of section 4's frames and keeps the run-time shader:
+// each build costs the start-up a compile and the warm-up a code generation.
 enum class SceneBuilds { None, Plain, Shadowed };
 constexpr SceneBuilds kSceneBuilds[] = {SceneBuilds::None, SceneBuilds::Plain, SceneBuilds::Plain,
-                                        SceneBuilds::Shadowed, SceneBuilds::None};
+                                        SceneBuilds::Shadowed, SceneBuilds::Plain};
 static_assert(std::size(kSceneBuilds) == std::size(kSceneFiles));
 
 }  // namespace
@@ -50,18 +51,18 @@ bool DemoGraphics::LoadScenes() {
   sceneLibrary->context = graphicsDevice->context;
   sceneLibrary->textureCache = textureCache;
   sceneLibrary->window = window;
+  std::vector<SceneVariantRequest> builds;
   for (size_t i = 0; i < std::size(kSceneFiles); ++i) {
     // The loader has shown its messages when it refuses a file.
     if (!sceneLibrary->Load(kSceneFiles[i].name)) return false;
     Scene& scene = *sceneLibrary->scenes.back();
-    if (kSceneBuilds[i] != SceneBuilds::None &&
-        !shaders->sceneShader->PrepareVariants(scene, kSceneBuilds[i] == SceneBuilds::Shadowed))
-      return false;
+    if (kSceneBuilds[i] != SceneBuilds::None) builds.push_back({&scene, kSceneBuilds[i] == SceneBuilds::Shadowed});
     scene.timer = timer;
     scene.RestartClock();
     scene.cameraIndex = 0;
   }
-  return true;
+  // All the scenes' builds at once, so that their compiles overlap.
+  return shaders->sceneShader->PrepareVariants(builds.data(), static_cast<int>(builds.size()));
 }
 
 void DemoGraphics::EnterSceneSection(int sceneIndex, int cameraIndex) {

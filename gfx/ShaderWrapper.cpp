@@ -1,8 +1,9 @@
 #include "gfx/ShaderWrapper.h"
 
 #include <cstring>
+#include <vector>
 
-#include "gfx/ShaderCompile.h"
+#include "gfx/ShaderCompileBatch.h"
 
 namespace {
 
@@ -25,14 +26,22 @@ void ShaderWrapper::Attach(HWND window, ID3D11Device* deviceIn, ID3D11DeviceCont
 
 bool ShaderWrapper::CreateShaders(const ShaderFiles& files, const D3D11_INPUT_ELEMENT_DESC* layout, UINT layoutCount,
                                   PixelVariant* variants, int variantCount) {
+  // Every file and build compiles at once; the code is then taken, and the
+  // shaders created, in the order vertex, geometry, pixel, variants.
+  std::vector<ShaderCompileJob> jobs;
+  jobs.push_back({files.vertexFile, files.vertexEntry, "vs_5_0", nullptr});
+  if (files.geometryFile != nullptr) jobs.push_back({files.geometryFile, files.geometryEntry, "gs_5_0", nullptr});
+  jobs.push_back({files.pixelFile, files.pixelEntry, "ps_5_0", files.pixelDefines});
+  for (int i = 0; i < variantCount; ++i) jobs.push_back(VariantJob(files, variants[i]));
+  ShaderCompileBatch batch(std::move(jobs));
+
+  int next = 0;
   ID3D10Blob* vertexCode = nullptr;
   ID3D10Blob* geometryCode = nullptr;
   ID3D10Blob* pixelCode = nullptr;
-  bool ok = CompileShaderFile(ownerWindow, files.vertexFile, files.vertexEntry, "vs_5_0", &vertexCode);
-  if (ok && files.geometryFile != nullptr)
-    ok = CompileShaderFile(ownerWindow, files.geometryFile, files.geometryEntry, "gs_5_0", &geometryCode);
-  if (ok)
-    ok = CompileShaderFile(ownerWindow, files.pixelFile, files.pixelEntry, "ps_5_0", &pixelCode, files.pixelDefines);
+  bool ok = batch.Take(ownerWindow, next++, &vertexCode);
+  if (ok && files.geometryFile != nullptr) ok = batch.Take(ownerWindow, next++, &geometryCode);
+  if (ok) ok = batch.Take(ownerWindow, next++, &pixelCode);
 
   if (ok)
     ok = SUCCEEDED(device->CreateVertexShader(vertexCode->GetBufferPointer(), vertexCode->GetBufferSize(), nullptr,
@@ -46,17 +55,22 @@ bool ShaderWrapper::CreateShaders(const ShaderFiles& files, const D3D11_INPUT_EL
   if (ok)
     ok = SUCCEEDED(device->CreateInputLayout(layout, layoutCount, vertexCode->GetBufferPointer(),
                                              vertexCode->GetBufferSize(), &inputLayout));
-  for (int i = 0; ok && i < variantCount; ++i) ok = CreateVariant(files, layout, layoutCount, vertexCode, variants[i]);
+  for (int i = 0; ok && i < variantCount; ++i)
+    ok = CreateVariant(batch, next++, layout, layoutCount, vertexCode, variants[i]);
   ReleaseAndClear(pixelCode);
   ReleaseAndClear(geometryCode);
   ReleaseAndClear(vertexCode);
   return ok;
 }
 
-bool ShaderWrapper::CreateVariant(const ShaderFiles& files, const D3D11_INPUT_ELEMENT_DESC* layout, UINT layoutCount,
-                                  ID3D10Blob* vertexCode, PixelVariant& v) {
+ShaderCompileJob ShaderWrapper::VariantJob(const ShaderFiles& files, const PixelVariant& variant) {
+  return {files.pixelFile, files.pixelEntry, "ps_5_0", variant.defines};
+}
+
+bool ShaderWrapper::CreateVariant(ShaderCompileBatch& batch, int index, const D3D11_INPUT_ELEMENT_DESC* layout,
+                                  UINT layoutCount, ID3D10Blob* vertexCode, PixelVariant& v) {
   ID3D10Blob* variantCode = nullptr;
-  bool ok = CompileShaderFile(ownerWindow, files.pixelFile, files.pixelEntry, "ps_5_0", &variantCode, v.defines);
+  bool ok = batch.Take(ownerWindow, index, &variantCode);
   if (ok)
     ok = SUCCEEDED(device->CreatePixelShader(variantCode->GetBufferPointer(), variantCode->GetBufferSize(), nullptr,
                                              &v.shader));
@@ -68,10 +82,21 @@ bool ShaderWrapper::CreateVariant(const ShaderFiles& files, const D3D11_INPUT_EL
 }
 
 bool ShaderWrapper::CreatePixelVariants(const ShaderFiles& files, const D3D11_INPUT_ELEMENT_DESC* layout,
-                                        UINT layoutCount, ID3D10Blob* vertexCode, PixelVariant* const* variants,
+                                        UINT layoutCount, ID3D10Blob** vertexCode, PixelVariant* const* variants,
                                         int variantCount) {
-  bool ok = vertexCode != nullptr || variantCount <= 0;
-  for (int i = 0; ok && i < variantCount; ++i) ok = CreateVariant(files, layout, layoutCount, vertexCode, *variants[i]);
+  if (variantCount <= 0) return true;
+  // The vertex file, when the caller has no code of it yet, compiles with
+  // the builds and is taken first.
+  std::vector<ShaderCompileJob> jobs;
+  const bool needVertex = *vertexCode == nullptr;
+  if (needVertex) jobs.push_back({files.vertexFile, files.vertexEntry, "vs_5_0", nullptr});
+  for (int i = 0; i < variantCount; ++i) jobs.push_back(VariantJob(files, *variants[i]));
+  ShaderCompileBatch batch(std::move(jobs));
+  int next = 0;
+  if (needVertex && !batch.Take(ownerWindow, next++, vertexCode)) return false;
+  bool ok = true;
+  for (int i = 0; ok && i < variantCount; ++i)
+    ok = CreateVariant(batch, next++, layout, layoutCount, *vertexCode, *variants[i]);
   return ok;
 }
 

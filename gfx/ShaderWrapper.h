@@ -12,6 +12,7 @@
 // window, device, context and timer before calling Initialize.
 #pragma once
 
+#include "gfx/ShaderCompileBatch.h"
 #include "platform/d3d11/D3D11.h"
 #include "platform/d3dx/D3DX11Compile.h"
 #include "platform/d3dx/D3DXMath.h"
@@ -69,19 +70,22 @@ class ShaderWrapper {
   // Stores the borrowed pointers (what the ShaderSet does before Initialize).
   void Attach(HWND window, ID3D11Device* deviceIn, ID3D11DeviceContext* contextIn, Timer* timerIn);
 
-  // Compiles the files through the compile step (a failure is reported there),
-  // then creates the shaders without class linkage and the input layout from
-  // the vertex code, and releases the code. False at the first failure; only
-  // compile failures show a message.
-  // With `variants`, each of them is compiled and created next (in order),
-  // before the wrapper makes its samplers; a failure stops there as above.
+  // Compiles the files (a failure is reported as the compile step reports
+  // it), then creates the shaders without class linkage and the input layout
+  // from the vertex code, and releases the code. False at the first failure
+  // in that order; only compile failures show a message.
+  // With `variants`, each of them is created next (in order), before the
+  // wrapper makes its samplers; a failure stops there as above. The files
+  // and the variants all compile at once (ShaderCompileBatch.h).
   bool CreateShaders(const ShaderFiles& files, const D3D11_INPUT_ELEMENT_DESC* layout, UINT layoutCount,
                      PixelVariant* variants = nullptr, int variantCount = 0);
-  // Further variants after CreateShaders, their layouts made against
-  // `vertexCode` (the vertex file's code, which the caller compiled and
-  // keeps); a failure stops there, as above.
+  // Further variants after CreateShaders, compiled at once and created in
+  // order, their layouts made against *vertexCode, the vertex file's code,
+  // which the caller keeps: when it is null the vertex file compiles with
+  // the variants and *vertexCode takes its code. A failure stops there, as
+  // above.
   bool CreatePixelVariants(const ShaderFiles& files, const D3D11_INPUT_ELEMENT_DESC* layout, UINT layoutCount,
-                           ID3D10Blob* vertexCode, PixelVariant* const* variants, int variantCount);
+                           ID3D10Blob** vertexCode, PixelVariant* const* variants, int variantCount);
   // Releases the variants' shaders and layouts and sets them back to null.
   static void ReleaseVariants(PixelVariant* variants, int variantCount);
 
@@ -100,6 +104,7 @@ class ShaderWrapper {
   void ReleaseSharedMembers();
 
  private:
-  bool CreateVariant(const ShaderFiles& files, const D3D11_INPUT_ELEMENT_DESC* layout, UINT layoutCount,
+  static ShaderCompileJob VariantJob(const ShaderFiles& files, const PixelVariant& variant);
+  bool CreateVariant(ShaderCompileBatch& batch, int index, const D3D11_INPUT_ELEMENT_DESC* layout, UINT layoutCount,
                      ID3D10Blob* vertexCode, PixelVariant& variant);
 };

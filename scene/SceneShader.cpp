@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "gfx/ShaderCompile.h"
-
 namespace {
 
 const D3D11_INPUT_ELEMENT_DESC kLayout[] = {
@@ -85,27 +83,30 @@ bool SceneShader::Initialize(HWND window, ID3D11Device* deviceIn, ID3D11DeviceCo
 }
 
 bool SceneShader::PrepareVariants(const Scene& scene, bool shadowsEnabled) {
+  const SceneVariantRequest request{&scene, shadowsEnabled};
+  return PrepareVariants(&request, 1);
+}
+
+bool SceneShader::PrepareVariants(const SceneVariantRequest* requests, int requestCount) {
   std::vector<PixelVariant*> added;
-  for (const auto& object : scene.polyobjects) {
-    if (object->material == nullptr) continue;
-    const SceneShaderChoice choice = ChoiceFor(*object->material, scene.lights, shadowsEnabled);
-    if (std::any_of(variants.begin(), variants.end(), [&](const auto& v) { return v->choice == choice; })) continue;
-    auto v = std::make_unique<Variant>();
-    v->choice = choice;
-    v->macros = MacrosFor(choice);
-    for (const auto& [name, value] : v->macros) v->list.push_back({name.c_str(), value.c_str()});
-    v->list.push_back({nullptr, nullptr});
-    v->build.defines = v->list.data();
-    added.push_back(&v->build);
-    variants.push_back(std::move(v));
+  for (int r = 0; r < requestCount; ++r) {
+    const Scene& scene = *requests[r].scene;
+    for (const auto& object : scene.polyobjects) {
+      if (object->material == nullptr) continue;
+      const SceneShaderChoice choice = ChoiceFor(*object->material, scene.lights, requests[r].shadowsEnabled);
+      if (std::any_of(variants.begin(), variants.end(), [&](const auto& v) { return v->choice == choice; })) continue;
+      auto v = std::make_unique<Variant>();
+      v->choice = choice;
+      v->macros = MacrosFor(choice);
+      for (const auto& [name, value] : v->macros) v->list.push_back({name.c_str(), value.c_str()});
+      v->list.push_back({nullptr, nullptr});
+      v->build.defines = v->list.data();
+      added.push_back(&v->build);
+      variants.push_back(std::move(v));
+    }
   }
-  if (added.empty()) return true;
-  const ShaderFiles files = SceneFiles();
-  if (variantVertexCode == nullptr &&
-      !CompileShaderFile(ownerWindow, files.vertexFile, files.vertexEntry, "vs_5_0", &variantVertexCode))
-    return false;
-  return CreatePixelVariants(files, kLayout, static_cast<UINT>(std::size(kLayout)), variantVertexCode, added.data(),
-                             static_cast<int>(added.size()));
+  return CreatePixelVariants(SceneFiles(), kLayout, static_cast<UINT>(std::size(kLayout)), &variantVertexCode,
+                             added.data(), static_cast<int>(added.size()));
 }
 
 ID3D11PixelShader* SceneShader::PixelShaderFor(const SceneShaderChoice& choice) const {

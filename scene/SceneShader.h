@@ -17,6 +17,13 @@
 // Shared members as the scene wrapper uses them: samplerState is the wrap
 // sampler (pixel slot 0), extraSamplerState the clamp sampler (slot 1), and
 // matrixBuffer holds SceneMatrices (vertex slot 0, 320 bytes).
+// One scene whose materials get builds, and with the first light's shadows
+// or without.
+struct SceneVariantRequest {
+  const Scene* scene = nullptr;
+  bool shadowsEnabled = false;
+};
+
 class SceneShader : public ShaderWrapper {
  public:
   ID3D11Buffer* cameraBuffer = nullptr;    // CameraBlock, vertex slot 1
@@ -43,6 +50,9 @@ class SceneShader : public ShaderWrapper {
   // run time; both draw the same picture. False after a compile failure (it
   // was reported).
   bool PrepareVariants(const Scene& scene, bool shadowsEnabled);
+  // The same for several scenes at once: their builds all compile side by
+  // side, and are created in the order of the scenes and their objects.
+  bool PrepareVariants(const SceneVariantRequest* requests, int requestCount);
   // The build for `choice`; the run-time shader when it has none.
   ID3D11PixelShader* PixelShaderFor(const SceneShaderChoice& choice) const;
   int VariantCount() const { return static_cast<int>(variants.size()); }

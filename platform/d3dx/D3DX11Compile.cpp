@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <vector>
 
 #include "platform/crt/DataPath.h"
@@ -171,6 +172,14 @@ d3dx::CompileOutcome Compile(const d3dx::CompileRequest& request) {
   return outcome;
 }
 
+// In this process compiles take turns: the compile step keeps state of its
+// own (the folder it dumps to).
+d3dx::CompileOutcome CompileHere(const d3dx::CompileRequest& request) {
+  static std::mutex turn;
+  const std::lock_guard<std::mutex> lock(turn);
+  return Compile(request);
+}
+
 }  // namespace
 
 HRESULT D3DX11CompileFromFileW(LPCWSTR pSrcFile, const D3D10_SHADER_MACRO* pDefines, LPD3D10INCLUDE pInclude,
@@ -238,7 +247,7 @@ HRESULT D3DX11CompileFromFileW(LPCWSTR pSrcFile, const D3D10_SHADER_MACRO* pDefi
   request.stage = static_cast<std::uint8_t>(stage);
   request.dumpDirectory = DumpDirectory();
   request.dumpTag = MacroTag(pDefines);
-  const d3dx::CompileOutcome outcome = gCompileApart ? d3dx::CompileIsolated(request, Compile) : Compile(request);
+  const d3dx::CompileOutcome outcome = gCompileApart ? d3dx::CompileIsolated(request, Compile) : CompileHere(request);
   if (FAILED(outcome.hr)) return outcome.errors.empty() ? finish(outcome.hr) : fail(outcome.errors);
   if (cached) d3dx::StoreCompiled(cacheFolder, key, outcome.code);
   *ppShader = ID3D10Blob::Create(outcome.code.data(), outcome.code.size());
@@ -251,6 +260,8 @@ namespace platform {
 void SetShaderDumpDirectory(const std::string& directory) { DumpDirectory() = directory; }
 
 void SetShaderCompileApart(bool apart) { gCompileApart = apart; }
+
+int ShaderCompilesAtOnce() { return gCompileApart ? static_cast<int>(d3dx::CompileServersAtOnce()) : 1; }
 
 void SetShaderCacheDirectory(const std::string& directory) { CacheSetting() = {true, directory}; }
 

@@ -62,6 +62,11 @@ void SetShaderDumpDirectory(const std::string& directory);
 // turns it on there.
 void SetShaderCompileApart(bool apart);
 
+// How many compiles from different threads make progress at once: the
+// compile servers that may run side by side, or 1 when compiles run in this
+// process (they take turns there, the compiler's state being shared).
+int ShaderCompilesAtOnce();
+
 // Successful compiles are kept in a cache folder and taken from it on the
 // next start (see CompileCache.h). By default the folder beside the program
 // cache ($XDG_CACHE_HOME/tessary/shaders); tools and tests may name another,

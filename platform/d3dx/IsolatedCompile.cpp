@@ -19,6 +19,8 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
+#include <system_error>
 #include <thread>
 
 namespace d3dx {
@@ -231,6 +233,90 @@ std::string DeathReason(int status) {
   return "compiler ended without a result";
 }
 
+// Forks a server on `serverFd`; -1 with errno set when the fork fails. The
+// server keeps only that socket and the standard streams: a copy of the
+// program's end of its own socket, or of another server's, would keep that
+// socket open after the program closes it, and the server would never hear
+// that it is to end.
+pid_t ForkOnThisThread(int serverFd, CompileFunction compile) {
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (serverFd > 3) ::close_range(3, static_cast<unsigned>(serverFd) - 1, 0);
+    ::close_range(static_cast<unsigned>(serverFd) + 1, ~0u, 0);
+    RunServer(serverFd, compile);
+  }
+  return pid;
+}
+
+// A server's death signal comes when the thread that forked it ends, not
+// when the program does: servers forked by a short-lived thread (one of a
+// batch of compiles) would die with it. So servers are forked by one thread
+// that lives as long as the program, which the asking thread waits for.
+class Forker {
+ public:
+  static Forker& Instance() {
+    // Never destroyed: the thread is still waiting when the program exits.
+    static Forker* forker = new Forker();
+    return *forker;
+  }
+
+  pid_t Fork(int serverFd, CompileFunction compile) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!running_) return ForkOnThisThread(serverFd, compile);
+    asked_.wait(lock, [&] { return !request_; });
+    request_ = Request{serverFd, compile};
+    asked_.notify_all();
+    answered_.wait(lock, [&] { return answer_.has_value(); });
+    const Answer answer = *answer_;
+    answer_.reset();
+    request_.reset();
+    asked_.notify_all();
+    errno = answer.error;
+    return answer.pid;
+  }
+
+ private:
+  struct Request {
+    int serverFd;
+    CompileFunction compile;
+  };
+  struct Answer {
+    pid_t pid;
+    int error;
+  };
+
+  Forker() {
+    try {
+      std::thread([this] { Run(); }).detach();
+      running_ = true;
+    } catch (const std::system_error&) {
+      running_ = false;  // each asking thread forks for itself then
+    }
+  }
+
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      asked_.wait(lock, [&] { return request_ && !answer_; });
+      const Request r = *request_;
+      const pid_t pid = ForkOnThisThread(r.serverFd, r.compile);
+      answer_ = Answer{pid, errno};
+      answered_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable asked_, answered_;
+  std::optional<Request> request_;
+  std::optional<Answer> answer_;
+  bool running_ = false;
+};
+
+pid_t ForkServer(int serverFd, CompileFunction compile) {
+  return Forker::Instance().Fork(serverFd, compile);
+}
+
 class CompileServer {
  public:
   ~CompileServer() { Stop(); }
@@ -271,26 +357,22 @@ class CompileServer {
   bool Start(CompileFunction compile) {
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) return false;
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
+    const pid_t pid = ForkServer(fds[1], compile);
+    const int forkError = errno;
+    ::close(fds[1]);
     if (pid < 0) {
       ::close(fds[0]);
-      ::close(fds[1]);
+      errno = forkError;
       return false;
     }
-    if (pid == 0) {
-      ::close(fds[0]);
-      RunServer(fds[1], compile);
-    }
-    ::close(fds[1]);
     fd_ = fds[0];
     pid_ = pid;
     return true;
   }
 
-  // Ends the server and says how it ended. A server that is still there is
-  // killed: its socket alone may not end it, since servers forked later
-  // hold copies of it.
+  // Ends the server and says how it ended. An idle server ends when its
+  // socket closes; one that is still there after a while (stuck in a
+  // compile) is killed.
   std::string Stop() {
     if (fd_ < 0) return "compiler ended without a result";
     ::close(fd_);
@@ -334,7 +416,7 @@ class ServerPool {
  private:
   CompileServer* Acquire() {
     std::unique_lock<std::mutex> lock(mutex_);
-    ready_.wait(lock, [&] { return !idle_.empty() || servers_.size() < MaxServers(); });
+    ready_.wait(lock, [&] { return !idle_.empty() || servers_.size() < CompileServersAtOnce(); });
     if (!idle_.empty()) {
       CompileServer* server = idle_.back();
       idle_.pop_back();
@@ -344,13 +426,6 @@ class ServerPool {
     return servers_.back().get();
   }
 
-  // Each server may take kCompilerMemoryBytes: a few, not one per core of a
-  // large machine.
-  static std::size_t MaxServers() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp<std::size_t>(cores, 1, kMaxCompileServers);
-  }
-
   std::mutex mutex_;
   std::condition_variable ready_;
   std::vector<std::unique_ptr<CompileServer>> servers_;
@@ -358,6 +433,13 @@ class ServerPool {
 };
 
 }  // namespace
+
+// Each server may take kCompilerMemoryBytes: a few, not one per core of a
+// large machine.
+std::size_t CompileServersAtOnce() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp<std::size_t>(cores, 1, kMaxCompileServers);
+}
 
 CompileOutcome CompileIsolated(const CompileRequest& request, CompileFunction compile) {
   // Servers per compile function: a server runs the function it was forked with.

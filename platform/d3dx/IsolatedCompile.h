@@ -57,4 +57,7 @@ constexpr std::size_t kMaxCompileServers = 4;
 // most one per core), and queue beyond that.
 CompileOutcome CompileIsolated(const CompileRequest& request, CompileFunction compile);
 
+// How many compiles CompileIsolated runs at once for one compile function.
+std::size_t CompileServersAtOnce();
+
 }  // namespace d3dx

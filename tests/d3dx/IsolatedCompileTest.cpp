@@ -112,6 +112,20 @@ TEST(IsolatedCompile, CompilesFromSeveralThreadsRunAtOnce) {
   }
 }
 
+TEST(IsolatedCompile, AServerOutlivesTheThreadThatStartedIt) {
+  // A batch of compiles runs on threads that end with the batch; the servers
+  // they started serve the next batch.
+  if (kSanitized) GTEST_SKIP() << "servers forked beside threads under the address sanitizer";
+  for (int round = 0; round < 2; ++round) {
+    d3dx::CompileOutcome outcome;
+    std::thread([&] { outcome = d3dx::CompileIsolated(Request("from a thread"), Behave); }).join();
+    EXPECT_EQ(outcome.hr, S_OK) << round << ": " << outcome.errors;
+    outcome = d3dx::CompileIsolated(Request("after it ended"), Behave);
+    EXPECT_EQ(outcome.hr, S_OK) << round << ": " << outcome.errors;
+    EXPECT_EQ(std::string(outcome.code.begin(), outcome.code.end()), "after it ended");
+  }
+}
+
 TEST(IsolatedCompile, ACompilerThatDiesBecomesAReportAndTheNextCompileWorks) {
   const struct Case {
     const char* text;

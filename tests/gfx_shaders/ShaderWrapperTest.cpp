@@ -100,6 +100,54 @@ TEST_F(ShaderWrapperTest, ACompileFailureCreatesNothingAndIsReported) {
   EXPECT_EQ(platform::LastMessage().caption, L"data\\broken_PS.hlsl");
 }
 
+TEST_F(ShaderWrapperTest, VariantsAreCreatedInOrderUpToTheFirstThatFailsToCompile) {
+  folder.Write("choose_PS.hlsl",
+               "float4 Choose_PS() : SV_TARGET\n"
+               "{\n"
+               "#if BREAK\n"
+               "    return undeclaredValue;\n"
+               "#else\n"
+               "    return float4(1, 0, 0, 1);\n"
+               "#endif\n"
+               "}\n");
+  const D3D10_SHADER_MACRO fine[] = {{"BREAK", "0"}, {nullptr, nullptr}};
+  const D3D10_SHADER_MACRO broken[] = {{"BREAK", "1"}, {nullptr, nullptr}};
+  ShaderFiles files;
+  files.vertexFile = L"data\\colour_VS.hlsl";
+  files.vertexEntry = "Colour_VS";
+  files.pixelFile = L"data\\choose_PS.hlsl";
+  files.pixelEntry = "Choose_PS";
+  files.pixelDefines = fine;
+  PixelVariant variants[3];
+  variants[0].defines = fine;
+  variants[1].defines = broken;
+  variants[2].defines = fine;
+  const int before = platform::LastMessage().count;
+  EXPECT_FALSE(wrapper.CreateShaders(files, kColourLayout, 3, variants, 3));
+  EXPECT_NE(wrapper.pixelShader, nullptr);
+  EXPECT_NE(variants[0].shader, nullptr);
+  EXPECT_NE(variants[0].layout, nullptr);
+  EXPECT_EQ(variants[1].shader, nullptr);
+  EXPECT_EQ(variants[2].shader, nullptr);
+  EXPECT_EQ(platform::LastMessage().count, before + 1);
+  EXPECT_EQ(platform::LastMessage().caption, L"data\\choose_PS.hlsl");
+  EXPECT_NE(platform::LastMessage().text.find(L"undeclaredValue"), std::wstring::npos);
+  ShaderWrapper::ReleaseVariants(variants, 3);
+
+  // Later builds against code the caller keeps; the vertex file compiles
+  // with them when there is none yet.
+  ID3D10Blob* vertexCode = nullptr;
+  PixelVariant later;
+  later.defines = fine;
+  PixelVariant* list[] = {&later};
+  EXPECT_TRUE(wrapper.CreatePixelVariants(files, kColourLayout, 3, &vertexCode, list, 1));
+  ASSERT_NE(vertexCode, nullptr);
+  EXPECT_NE(later.shader, nullptr);
+  EXPECT_NE(later.layout, nullptr);
+  vertexCode->Release();
+  ShaderWrapper::ReleaseVariants(&later, 1);
+}
+
 TEST_F(ShaderWrapperTest, ALayoutTheVertexShaderCannotTakeFailsWithoutAMessage) {
   const int before = platform::LastMessage().count;
   ShaderFiles files;
