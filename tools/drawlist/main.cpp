@@ -8,16 +8,20 @@
 // The default steps 30, 5 and 2: some of the show's logic follows the frame
 // time, and a software GL gives a user frames far apart.
 //
-// Run from the repository root (the show reads data/). Mesa's no-op driver
+// The data folder is found as the player finds its own, so the build tree's
+// generated content is used from anywhere. Mesa's no-op driver
 // (GALLIUM_NOOP=1) records the same variants in a fraction of the time: the
 // variants are the program's own state, not the driver's.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/DataFolder.h"
+#include "platform/crt/DataPath.h"
 #include "tools/drawlist/ShowDrawRecorder.h"
 
 int main(int argc, char** argv) {
@@ -47,6 +51,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "drawlist: give one of --write FILE and --check, a size of at least 8 and 1..240 fps\n");
     return 2;
   }
+  const DataFolderChoice data = ChooseDataFolder(SearchForThisProgram(std::nullopt));
+  if (!data.ok) {
+    std::fprintf(stderr, "drawlist: %s\n", data.problem.c_str());
+    return 1;
+  }
+  platform::SetDataFolder(data.folder);
   std::vector<d3d11::DrawVariant> all;
   std::set<std::string> seen;
   std::size_t unwarmed = 0;
