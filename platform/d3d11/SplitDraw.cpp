@@ -99,16 +99,17 @@ SplitSnapshot Snapshot(const D3D11DeviceContext& c, const SplitDraw& draw) {
   return s;
 }
 
-// Instances [first, first + count) on the device's own context, in batches.
-void DrawPart(const SplitSnapshot& s, GLuint first, GLuint count) {
-  const GLuint perFlush = s.instancesPerFlush ? s.instancesPerFlush : count;
-  for (GLuint done = 0; done < count; done += perFlush) {
-    const GLuint n = std::min(perFlush, count - done);
-    glDrawElementsInstancedBaseVertexBaseInstance(s.topology, s.indexCount, s.indexType,
-                                                  reinterpret_cast<const void*>(s.indexOffset), GLsizei(n),
-                                                  s.baseVertex, first + done);
-    glFlush();
-  }
+// The device's own part may leave this many instance-pixels of batches
+// queued in the driver (the bins of a batch grow with the pixels its
+// triangles cover). Its first wait also waits for the scene drawn before the
+// split draw, so at 1280 x 720 the whole part goes without one; at
+// 1920 x 1080 the part is larger and its bins would be too (about 150 MB
+// with two workers), so it keeps eight batches queued.
+constexpr double kDeviceQueuedInstancePixels = 20.0 * kSplitInstancesPerBatch * 1280 * 720;
+
+int DeviceBatchesInFlight(UINT width, UINT height) {
+  const double batch = double(kSplitInstancesPerBatch) * width * height;
+  return std::max(1, int(kDeviceQueuedInstancePixels / std::max(1.0, batch)));
 }
 
 }  // namespace
@@ -164,13 +165,14 @@ bool DrawIndexedInstancedSplit(ID3D11DeviceContext* context, const SplitDraw& dr
   else
     glFlush();
   const SplitSnapshot s = Snapshot(c, draw);
+  const int deviceInFlight = DeviceBatchesInFlight(colour.desc.Width, colour.desc.Height);
   std::vector<SplitPart> workerParts;
   GLuint first[kMostWorkers + 2] = {};
   for (int i = 0; i <= parts; ++i)
     first[i] = draw.startInstance + GLuint(std::uint64_t(draw.instanceCount) * std::uint64_t(i) / std::uint64_t(parts));
   for (int i = 1; i < parts; ++i) workerParts.push_back({first[i], first[i + 1] - first[i], i - 1});
   workers->Start(s, split.targets, workerParts);
-  DrawPart(s, first[0], first[1] - first[0]);
+  DrawSplitInstances(s, first[0], first[1] - first[0], deviceInFlight);
   const bool drawn = workers->Wait();
   if (drawn && split.merge.Draw(split.targets, parts - 1, device.State(), device.EmptyVertexArray())) {
     // The merge set its own pipeline, vertex array, texture and fixed state.
@@ -180,7 +182,7 @@ bool DrawIndexedInstancedSplit(ID3D11DeviceContext* context, const SplitDraw& dr
     static bool warned = false;
     if (!warned) Warn("SplitDraw", "a worker could not draw its part; the device drew it");
     warned = true;
-    DrawPart(s, first[1], first[parts] - first[1]);
+    DrawSplitInstances(s, first[1], first[parts] - first[1], deviceInFlight);
   }
   return true;
 }

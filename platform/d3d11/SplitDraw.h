@@ -26,7 +26,8 @@ struct SplitDraw {
   UINT startIndex = 0;
   INT baseVertex = 0;
   UINT startInstance = 0;
-  // Each context flushes after this many instances (0: never): a software
+  // Each context flushes after at most this many instances (0: as the split
+  // draw's own batches, which are smaller still; SplitWorkers.h): a software
   // rasterizer keeps every binned triangle until the next flush.
   UINT instancesPerFlush = 0;
   // Worker contexts to use besides the device's own (made on first use and

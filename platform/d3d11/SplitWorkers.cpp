@@ -34,7 +34,6 @@ struct SplitWorkers::Worker {
 
 namespace {
 
-constexpr GLuint kWorkerInstancesPerFlush = 160;
 const EGLint kContextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
                                      EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
 
@@ -206,20 +205,9 @@ bool SplitWorkers::Worker::Draw(const SplitSnapshot& s, const SplitTargets& t, c
   gl.ColorMask(0, 0xf);
   gl.Viewport(0, s.viewport, s.viewport[4], s.viewport[5]);
 
-  // Small batches, at most one drawing while the next is sent: the driver
-  // bins a batch whole before it draws it, and every context's bins count
-  // towards the program's memory. This context holds only its own part, so
-  // the wait never waits for the device's scene.
-  GLuint perFlush = s.instancesPerFlush ? s.instancesPerFlush : part.count;
-  perFlush = perFlush < kWorkerInstancesPerFlush ? perFlush : kWorkerInstancesPerFlush;
-  FlushThrottle throttle(1);
-  for (GLuint done = 0; done < part.count; done += perFlush) {
-    const GLuint count = part.count - done < perFlush ? part.count - done : perFlush;
-    glDrawElementsInstancedBaseVertexBaseInstance(s.topology, s.indexCount, s.indexType,
-                                                  reinterpret_cast<const void*>(s.indexOffset), GLsizei(count),
-                                                  s.baseVertex, part.first + done);
-    throttle.Flush();
-  }
+  // This context holds only its own part, so its waits never wait for the
+  // device's scene: one batch drawing while the next is sent.
+  DrawSplitInstances(s, part.first, part.count, 1);
 
   // The depth as integers, for the merge.
   glBindBuffer(GL_PIXEL_PACK_BUFFER, t.depthWords);
@@ -230,6 +218,19 @@ bool SplitWorkers::Worker::Draw(const SplitSnapshot& s, const SplitTargets& t, c
   glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
   glFinish();
   return glGetError() == GL_NO_ERROR;
+}
+
+void DrawSplitInstances(const SplitSnapshot& s, GLuint first, GLuint count, int batchesInFlight) {
+  GLuint perFlush = s.instancesPerFlush ? s.instancesPerFlush : count;
+  perFlush = perFlush < kSplitInstancesPerBatch ? perFlush : kSplitInstancesPerBatch;
+  FlushThrottle throttle(batchesInFlight);
+  for (GLuint done = 0; done < count; done += perFlush) {
+    const GLuint n = count - done < perFlush ? count - done : perFlush;
+    glDrawElementsInstancedBaseVertexBaseInstance(s.topology, s.indexCount, s.indexType,
+                                                  reinterpret_cast<const void*>(s.indexOffset), GLsizei(n),
+                                                  s.baseVertex, first + done);
+    throttle.Flush();
+  }
 }
 
 void SplitWorkers::Worker::Release() {
