@@ -99,17 +99,17 @@ SplitSnapshot Snapshot(const D3D11DeviceContext& c, const SplitDraw& draw) {
   return s;
 }
 
-// The device's own part may leave this many instance-pixels of batches
-// queued in the driver (the bins of a batch grow with the pixels its
-// triangles cover). Its first wait also waits for the scene drawn before the
-// split draw, so at 1280 x 720 the whole part goes without one; at
-// 1920 x 1080 the part is larger and its bins would be too (about 150 MB
-// with two workers), so it keeps eight batches queued.
-constexpr double kDeviceQueuedInstancePixels = 20.0 * kSplitInstancesPerBatch * 1280 * 720;
+// The device's own part, in the caller's batches, may leave this many
+// instance-pixels of them queued in the driver (the bins of a batch grow with
+// the pixels its triangles cover). Its first wait also waits for the scene
+// drawn before the split draw, so at 1280 x 720 the swarm's part (three
+// batches) goes without one; at 1920 x 1080 its part is larger and would keep
+// about 150 MB of bins, so one batch draws while the next is sent.
+constexpr double kDeviceQueuedInstancePixels = 4.0 * 500 * 1280 * 720;
 
-int DeviceBatchesInFlight(UINT width, UINT height) {
-  const double batch = double(kSplitInstancesPerBatch) * width * height;
-  return std::max(1, int(kDeviceQueuedInstancePixels / std::max(1.0, batch)));
+int DeviceBatchesInFlight(GLuint perFlush, UINT width, UINT height) {
+  const double batch = std::max(1.0, double(perFlush) * width * height);
+  return std::max(1, int(kDeviceQueuedInstancePixels / batch));
 }
 
 }  // namespace
@@ -165,14 +165,15 @@ bool DrawIndexedInstancedSplit(ID3D11DeviceContext* context, const SplitDraw& dr
   else
     glFlush();
   const SplitSnapshot s = Snapshot(c, draw);
-  const int deviceInFlight = DeviceBatchesInFlight(colour.desc.Width, colour.desc.Height);
+  const GLuint devicePerFlush = draw.instancesPerFlush ? draw.instancesPerFlush : draw.instanceCount;
+  const int deviceInFlight = DeviceBatchesInFlight(devicePerFlush, colour.desc.Width, colour.desc.Height);
   std::vector<SplitPart> workerParts;
   GLuint first[kMostWorkers + 2] = {};
   for (int i = 0; i <= parts; ++i)
     first[i] = draw.startInstance + GLuint(std::uint64_t(draw.instanceCount) * std::uint64_t(i) / std::uint64_t(parts));
   for (int i = 1; i < parts; ++i) workerParts.push_back({first[i], first[i + 1] - first[i], i - 1});
   workers->Start(s, split.targets, workerParts);
-  DrawSplitInstances(s, first[0], first[1] - first[0], deviceInFlight);
+  DrawSplitInstances(s, first[0], first[1] - first[0], devicePerFlush, deviceInFlight);
   const bool drawn = workers->Wait();
   if (drawn && split.merge.Draw(split.targets, parts - 1, device.State(), device.EmptyVertexArray())) {
     // The merge set its own pipeline, vertex array, texture and fixed state.
@@ -182,7 +183,7 @@ bool DrawIndexedInstancedSplit(ID3D11DeviceContext* context, const SplitDraw& dr
     static bool warned = false;
     if (!warned) Warn("SplitDraw", "a worker could not draw its part; the device drew it");
     warned = true;
-    DrawSplitInstances(s, first[1], first[parts] - first[1], deviceInFlight);
+    DrawSplitInstances(s, first[1], first[parts] - first[1], devicePerFlush, deviceInFlight);
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <epoxy/egl.h>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -34,6 +35,9 @@ struct SplitWorkers::Worker {
 
 namespace {
 
+// A worker's batches in instance-pixels (instances times the target's
+// pixels, which the bins of a batch grow with).
+constexpr double kWorkerBatchInstancePixels = 160.0 * 1280 * 720;
 const EGLint kContextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
                                      EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
 
@@ -206,8 +210,12 @@ bool SplitWorkers::Worker::Draw(const SplitSnapshot& s, const SplitTargets& t, c
   gl.Viewport(0, s.viewport, s.viewport[4], s.viewport[5]);
 
   // This context holds only its own part, so its waits never wait for the
-  // device's scene: one batch drawing while the next is sent.
-  DrawSplitInstances(s, part.first, part.count, 1);
+  // device's scene: one batch drawing while the next is sent, the batches
+  // smaller as the target grows (160 instances at 1280 x 720).
+  const double pixels = std::max(1.0, double(t.width) * double(t.height));
+  GLuint perFlush = GLuint(std::max(1.0, kWorkerBatchInstancePixels / pixels));
+  if (s.instancesPerFlush) perFlush = std::min(perFlush, s.instancesPerFlush);
+  DrawSplitInstances(s, part.first, part.count, perFlush, 1);
 
   // The depth as integers, for the merge.
   glBindBuffer(GL_PIXEL_PACK_BUFFER, t.depthWords);
@@ -220,9 +228,8 @@ bool SplitWorkers::Worker::Draw(const SplitSnapshot& s, const SplitTargets& t, c
   return glGetError() == GL_NO_ERROR;
 }
 
-void DrawSplitInstances(const SplitSnapshot& s, GLuint first, GLuint count, int batchesInFlight) {
-  GLuint perFlush = s.instancesPerFlush ? s.instancesPerFlush : count;
-  perFlush = perFlush < kSplitInstancesPerBatch ? perFlush : kSplitInstancesPerBatch;
+void DrawSplitInstances(const SplitSnapshot& s, GLuint first, GLuint count, GLuint perFlush, int batchesInFlight) {
+  if (perFlush == 0) perFlush = count;
   FlushThrottle throttle(batchesInFlight);
   for (GLuint done = 0; done < count; done += perFlush) {
     const GLuint n = count - done < perFlush ? count - done : perFlush;
