@@ -171,10 +171,10 @@ TEST_F(SplitDrawTest, SplitDrawEqualsTheWholeDrawBitForBit) {
   EXPECT_GT(std::unique(unique.begin(), unique.end()) - unique.begin(), 50);
 }
 
-// Every context sends its part in batches (the caller's, or the split's own
-// smaller ones, with a wait for the driver between them): whatever the batch
-// size, and with parts that are no whole number of batches, the picture and
-// depth stay those of the one draw.
+// Every context sends its part in batches, each behind a flush that may wait
+// for the driver: whatever the batch size (none, one instance, parts that
+// are no whole number of batches, batches larger than a part), the picture
+// and depth stay those of the one draw.
 TEST_F(SplitDrawTest, BatchesOfAnySizeDrawTheSamePicture) {
   const std::vector<Instance> field = Field();
   Target& whole = MakeTarget(kWidth, kHeight, DXGI_FORMAT_R32G32B32A32_FLOAT, true);
