@@ -230,13 +230,18 @@ bool SplitWorkers::Worker::Draw(const SplitSnapshot& s, const SplitTargets& t, c
 
 void DrawSplitInstances(const SplitSnapshot& s, GLuint first, GLuint count, GLuint perFlush, int batchesInFlight) {
   if (perFlush == 0) perFlush = count;
+  // When every batch may wait, plain flushes do (no fences to place).
+  const bool throttled = (count + perFlush - 1) / perFlush > GLuint(batchesInFlight);
   FlushThrottle throttle(batchesInFlight);
   for (GLuint done = 0; done < count; done += perFlush) {
     const GLuint n = count - done < perFlush ? count - done : perFlush;
     glDrawElementsInstancedBaseVertexBaseInstance(s.topology, s.indexCount, s.indexType,
                                                   reinterpret_cast<const void*>(s.indexOffset), GLsizei(n),
                                                   s.baseVertex, first + done);
-    throttle.Flush();
+    if (throttled)
+      throttle.Flush();
+    else
+      glFlush();
   }
 }
 
