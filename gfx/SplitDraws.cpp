@@ -15,10 +15,11 @@ constexpr int kMostWorkers = 15;
 // partial targets (a float colour layer each) cost more than they save.
 constexpr int kDefaultWorkers = 5;
 // The partial targets' bytes a pixel (RGBA32F colour, depth-stencil, depth
-// words) and what they may take by default: five workers at 1280 x 720,
-// three at 1920 x 1080.
+// words) and what they may take by default: five workers at 1280 x 720, two
+// at 1920 x 1080. With the bins each worker holds while it draws, a third
+// worker at 1920 x 1080 raised the swarm's peak resident set by 75 MB.
 constexpr double kBytesPerPixel = 24.0;
-constexpr double kTargetBudget = 160.0 * 1024 * 1024;
+constexpr double kTargetBudget = 112.0 * 1024 * 1024;
 
 // -1: unset (the adapter decides), else the count asked for.
 int FromEnvironment() {

@@ -101,16 +101,17 @@ SplitSnapshot Snapshot(const D3D11DeviceContext& c, const SplitDraw& draw) {
   return s;
 }
 
-// Instances [first, first + count) on the device's own context, in batches.
-void DrawPart(const SplitSnapshot& s, GLuint first, GLuint count) {
-  const GLuint perFlush = s.instancesPerFlush ? s.instancesPerFlush : count;
-  for (GLuint done = 0; done < count; done += perFlush) {
-    const GLuint n = std::min(perFlush, count - done);
-    glDrawElementsInstancedBaseVertexBaseInstance(s.topology, s.indexCount, s.indexType,
-                                                  reinterpret_cast<const void*>(s.indexOffset), GLsizei(n),
-                                                  s.baseVertex, first + done);
-    glFlush();
-  }
+// The device's own part, in the caller's batches, may leave this many
+// instance-pixels of them queued in the driver (the bins of a batch grow with
+// the pixels its triangles cover). Its first wait also waits for the scene
+// drawn before the split draw, so at 1280 x 720 the swarm's part (three
+// batches) goes without one; at 1920 x 1080 its part is larger and would keep
+// about 150 MB of bins, so one batch draws while the next is sent.
+constexpr double kDeviceQueuedInstancePixels = 4.0 * 500 * 1280 * 720;
+
+int DeviceBatchesInFlight(GLuint perFlush, UINT width, UINT height) {
+  const double batch = std::max(1.0, double(perFlush) * width * height);
+  return std::max(1, int(kDeviceQueuedInstancePixels / batch));
 }
 
 }  // namespace
@@ -166,13 +167,15 @@ bool DrawIndexedInstancedSplit(ID3D11DeviceContext* context, const SplitDraw& dr
   else
     glFlush();
   const SplitSnapshot s = Snapshot(c, draw);
+  const GLuint devicePerFlush = draw.instancesPerFlush ? draw.instancesPerFlush : draw.instanceCount;
+  const int deviceInFlight = DeviceBatchesInFlight(devicePerFlush, colour.desc.Width, colour.desc.Height);
   std::vector<SplitPart> workerParts;
   GLuint first[kMostWorkers + 2] = {};
   for (int i = 0; i <= parts; ++i)
     first[i] = draw.startInstance + GLuint(std::uint64_t(draw.instanceCount) * std::uint64_t(i) / std::uint64_t(parts));
   for (int i = 1; i < parts; ++i) workerParts.push_back({first[i], first[i + 1] - first[i], i - 1});
   workers->Start(s, split.targets, workerParts);
-  DrawPart(s, first[0], first[1] - first[0]);
+  DrawSplitInstances(s, first[0], first[1] - first[0], devicePerFlush, deviceInFlight);
   const bool drawn = workers->Wait();
   if (drawn && split.merge.Draw(split.targets, parts - 1, device.State(), device.EmptyVertexArray())) {
     // The merge set its own pipeline, vertex array, texture and fixed state.
@@ -182,7 +185,7 @@ bool DrawIndexedInstancedSplit(ID3D11DeviceContext* context, const SplitDraw& dr
     static bool warned = false;
     if (!warned) Warn("SplitDraw", "a worker could not draw its part; the device drew it");
     warned = true;
-    DrawPart(s, first[1], first[parts] - first[1]);
+    DrawSplitInstances(s, first[1], first[parts] - first[1], devicePerFlush, deviceInFlight);
   }
   return true;
 }

@@ -26,8 +26,9 @@ struct SplitDraw {
   UINT startIndex = 0;
   INT baseVertex = 0;
   UINT startInstance = 0;
-  // Each context flushes after this many instances (0: never): a software
-  // rasterizer keeps every binned triangle until the next flush.
+  // Each context flushes after at most this many instances (0: the device's
+  // part unbatched; workers use smaller batches on large targets): a
+  // software rasterizer keeps every binned triangle until the next flush.
   UINT instancesPerFlush = 0;
   // Worker contexts to use besides the device's own (made on first use and
   // kept by the device, as many as asked for then, at most 15; a later draw

@@ -2,6 +2,7 @@
 
 #include <epoxy/egl.h>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -34,7 +35,9 @@ struct SplitWorkers::Worker {
 
 namespace {
 
-constexpr GLuint kWorkerInstancesPerFlush = 160;
+// A worker's batches in instance-pixels (instances times the target's
+// pixels, which the bins of a batch grow with).
+constexpr double kWorkerBatchInstancePixels = 160.0 * 1280 * 720;
 const EGLint kContextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
                                      EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
 
@@ -206,20 +209,13 @@ bool SplitWorkers::Worker::Draw(const SplitSnapshot& s, const SplitTargets& t, c
   gl.ColorMask(0, 0xf);
   gl.Viewport(0, s.viewport, s.viewport[4], s.viewport[5]);
 
-  // Small batches, at most one drawing while the next is sent: the driver
-  // bins a batch whole before it draws it, and every context's bins count
-  // towards the program's memory. This context holds only its own part, so
-  // the wait never waits for the device's scene.
-  GLuint perFlush = s.instancesPerFlush ? s.instancesPerFlush : part.count;
-  perFlush = perFlush < kWorkerInstancesPerFlush ? perFlush : kWorkerInstancesPerFlush;
-  FlushThrottle throttle(1);
-  for (GLuint done = 0; done < part.count; done += perFlush) {
-    const GLuint count = part.count - done < perFlush ? part.count - done : perFlush;
-    glDrawElementsInstancedBaseVertexBaseInstance(s.topology, s.indexCount, s.indexType,
-                                                  reinterpret_cast<const void*>(s.indexOffset), GLsizei(count),
-                                                  s.baseVertex, part.first + done);
-    throttle.Flush();
-  }
+  // This context holds only its own part, so its waits never wait for the
+  // device's scene: one batch drawing while the next is sent, the batches
+  // smaller as the target grows (160 instances at 1280 x 720).
+  const double pixels = std::max(1.0, double(t.width) * double(t.height));
+  GLuint perFlush = GLuint(std::max(1.0, kWorkerBatchInstancePixels / pixels));
+  if (s.instancesPerFlush) perFlush = std::min(perFlush, s.instancesPerFlush);
+  DrawSplitInstances(s, part.first, part.count, perFlush, 1);
 
   // The depth as integers, for the merge.
   glBindBuffer(GL_PIXEL_PACK_BUFFER, t.depthWords);
@@ -230,6 +226,23 @@ bool SplitWorkers::Worker::Draw(const SplitSnapshot& s, const SplitTargets& t, c
   glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
   glFinish();
   return glGetError() == GL_NO_ERROR;
+}
+
+void DrawSplitInstances(const SplitSnapshot& s, GLuint first, GLuint count, GLuint perFlush, int batchesInFlight) {
+  if (perFlush == 0) perFlush = count;
+  // When every batch may wait, plain flushes do (no fences to place).
+  const bool throttled = (count + perFlush - 1) / perFlush > GLuint(batchesInFlight);
+  FlushThrottle throttle(batchesInFlight);
+  for (GLuint done = 0; done < count; done += perFlush) {
+    const GLuint n = count - done < perFlush ? count - done : perFlush;
+    glDrawElementsInstancedBaseVertexBaseInstance(s.topology, s.indexCount, s.indexType,
+                                                  reinterpret_cast<const void*>(s.indexOffset), GLsizei(n),
+                                                  s.baseVertex, first + done);
+    if (throttled)
+      throttle.Flush();
+    else
+      glFlush();
+  }
 }
 
 void SplitWorkers::Worker::Release() {

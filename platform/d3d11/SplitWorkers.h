@@ -56,6 +56,15 @@ struct SplitSnapshot {
   GLuint instancesPerFlush = 1;
 };
 
+// Draws instances [first, first + count) of the snapshot's draw with the
+// state bound on the calling context, in batches of at most `perFlush`
+// instances, each followed by a FlushThrottle's flush that leaves at most
+// `batchesInFlight` batches waiting in the driver besides the one being sent:
+// the driver bins a batch whole before it draws it, and every context's bins
+// count towards the program's memory (the swarm's are about 60 kB an
+// instance at 1920 x 1080).
+void DrawSplitInstances(const SplitSnapshot& s, GLuint first, GLuint count, GLuint perFlush, int batchesInFlight);
+
 // Instances [first, first + count) into layer `layer` of the targets.
 struct SplitPart {
   GLuint first = 0, count = 0;

@@ -103,7 +103,8 @@ class SplitDrawTest : public DeviceTest {
 
   // Clears, draws a background square at depth 0.5 over the middle, then
   // the instances: split when `workers` > 0 (and expects the split taken).
-  void Draw(const Target& t, const std::vector<Instance>& field, int workers, bool stencilUnread = false) {
+  void Draw(const Target& t, const std::vector<Instance>& field, int workers, bool stencilUnread = false,
+            UINT instancesPerFlush = 100) {
     Bind(t);
     const Float4 clear{0.1f, 0.2f, 0.3f, 1.0f};
     context->ClearRenderTargetView(t.view, clear.data());
@@ -119,7 +120,7 @@ class SplitDrawTest : public DeviceTest {
     d3d11::SplitDraw split;
     split.indexCountPerInstance = 6;
     split.instanceCount = UINT(field.size());
-    split.instancesPerFlush = 100;
+    split.instancesPerFlush = instancesPerFlush;
     split.workers = workers;
     split.stencilUnread = stencilUnread;
     EXPECT_EQ(d3d11::SplitRefusal(context, split), nullptr);
@@ -168,6 +169,26 @@ TEST_F(SplitDrawTest, SplitDrawEqualsTheWholeDrawBitForBit) {
   std::vector<Float4> unique(b.begin(), b.end());
   std::sort(unique.begin(), unique.end());
   EXPECT_GT(std::unique(unique.begin(), unique.end()) - unique.begin(), 50);
+}
+
+// Every context sends its part in batches, each behind a flush that may wait
+// for the driver: whatever the batch size (none, one instance, parts that
+// are no whole number of batches, batches larger than a part), the picture
+// and depth stay those of the one draw.
+TEST_F(SplitDrawTest, BatchesOfAnySizeDrawTheSamePicture) {
+  const std::vector<Instance> field = Field();
+  Target& whole = MakeTarget(kWidth, kHeight, DXGI_FORMAT_R32G32B32A32_FLOAT, true);
+  Draw(whole, field, 0);
+  const std::vector<Float4> expected = ReadFloat4(whole.texture);
+  const std::vector<std::uint32_t> expectedDepth = ReadDepthStencil(whole.depth);
+  for (const UINT perFlush : {0u, 1u, 7u, 64u, 1000u}) {
+    Target& split = MakeTarget(kWidth, kHeight, DXGI_FORMAT_R32G32B32A32_FLOAT, true);
+    Draw(split, field, kWorkers, false, perFlush);
+    const std::vector<Float4> got = ReadFloat4(split.texture);
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_EQ(std::memcmp(got.data(), expected.data(), got.size() * sizeof(Float4)), 0) << perFlush << " a batch";
+    EXPECT_EQ(ReadDepthStencil(split.depth), expectedDepth) << perFlush << " a batch";
+  }
 }
 
 TEST_F(SplitDrawTest, Rgba8TargetsSplitExactlyToo) {
