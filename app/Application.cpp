@@ -6,6 +6,7 @@
 #include "app/Timer.h"
 #include "demo/DemoGraphics.h"
 #include "demo/ShowSeek.h"
+#include "gfx/ShutdownAndDelete.h"
 #include "platform/bass/Bass.h"
 
 Application* gApplication = nullptr;
@@ -107,11 +108,7 @@ void Application::Shutdown() {
     return;
   }
   BASS_Free();
-  if (graphics != nullptr) {
-    graphics->Shutdown();
-    delete graphics;
-    graphics = nullptr;
-  }
+  ShutdownAndDelete(graphics);
   delete keys;
   keys = nullptr;
   delete timer;

@@ -20,6 +20,7 @@
 #include "gfx/RenderStateManager.h"
 #include "gfx/RenderTexture.h"
 #include "gfx/ShaderSet.h"
+#include "gfx/ShutdownAndDelete.h"
 #include "gfx/TextureCache.h"
 #include "platform/crt/Heap.h"
 #include "platform/crt/Rand.h"
@@ -65,14 +66,6 @@ constexpr FLOAT kOpaqueBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 constexpr int kBlurRounds = 16;
 constexpr FLOAT kClearBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 
-// The show's sprites in creation order, matching ShowSpriteSpecs().
-constexpr Sprite* DemoGraphics::*kShowSpriteMembers[] = {
-    &DemoGraphics::compositeSprite, &DemoGraphics::glowBlendSprite, &DemoGraphics::glowDownSprite,
-    &DemoGraphics::backgroundSprite, &DemoGraphics::radialSprite,   &DemoGraphics::introSprite1,
-    &DemoGraphics::introSprite2,    &DemoGraphics::dirtSprite,      &DemoGraphics::greetsSprite,
-    &DemoGraphics::partSprite,      &DemoGraphics::flashSprite,
-};
-
 // The overlay pass, in drawing order.
 constexpr Sprite* DemoGraphics::*kOverlayMembers[] = {
     &DemoGraphics::dirtSprite,   &DemoGraphics::introSprite1, &DemoGraphics::introSprite2,
@@ -87,26 +80,7 @@ constexpr RenderTexture* DemoGraphics::*kRenderTextureMembers[kRenderTextureCoun
     &DemoGraphics::shadowTexture,
 };
 
-// Teardown order of the sprites: overlays back to the background, then the
-// composition quads.
-constexpr Sprite* DemoGraphics::*kSpriteReleaseOrder[] = {
-    &DemoGraphics::flashSprite,     &DemoGraphics::partSprite,      &DemoGraphics::greetsSprite,
-    &DemoGraphics::dirtSprite,      &DemoGraphics::introSprite2,    &DemoGraphics::introSprite1,
-    &DemoGraphics::radialSprite,    &DemoGraphics::backgroundSprite, &DemoGraphics::glowDownSprite,
-    &DemoGraphics::compositeSprite, &DemoGraphics::glowBlendSprite,
-};
-
-template <typename T>
-void ShutdownAndDelete(T*& object) {
-  if (object == nullptr) return;
-  object->Shutdown();
-  delete object;
-  object = nullptr;
-}
-
 }  // namespace
-
-static_assert(std::size(kShowSpriteMembers) == 11);
 
 bool DemoGraphics::Initialize(int width, int height, bool vsync, bool fullscreenMode, HWND windowHandle,
                               Timer* showTimer, KeyState* keyState) {
@@ -146,7 +120,7 @@ bool DemoGraphics::Initialize(int width, int height, bool vsync, bool fullscreen
     return failure.Report(L"Could not create the shaders");
 
   // The loading picture goes on screen before the slow steps.
-  if (CreateSprite(loadingSprite, LoadingSpriteSpec()) == nullptr)
+  if (CreateSprite(LoadingSpriteSpec()) == nullptr)
     return failure.Report(L"Could not create the loading sprite");
   ShowLoadingFrame(0.0f);
 
@@ -197,7 +171,8 @@ Sprite* NewSprite(Sprite*& member, const DemoGraphics& demo) {
 }
 }  // namespace
 
-Sprite* DemoGraphics::CreateSprite(Sprite*& member, const SpriteSpec& spec) {
+Sprite* DemoGraphics::CreateSprite(const SpriteSpec& spec) {
+  Sprite*& member = this->*spec.member;
   if (NewSprite(member, *this) == nullptr) return nullptr;
   Sprite& sprite = *member;
   const TargetSize size = spec.target == SpriteTarget::Quarter ? QuarterTarget(screenWidth, screenHeight)
@@ -272,9 +247,8 @@ bool DemoGraphics::MakeCpuBlur() {
 }
 
 bool DemoGraphics::CreateShowSprites() {
-  const auto specs = ShowSpriteSpecs();
-  for (size_t i = 0; i < specs.size(); ++i) {
-    if (CreateSprite(this->*kShowSpriteMembers[i], specs[i]) == nullptr) return false;
+  for (const SpriteSpec& spec : ShowSpriteSpecs()) {
+    if (CreateSprite(spec) == nullptr) return false;
   }
   return true;
 }
@@ -388,7 +362,7 @@ bool DemoGraphics::Frame() {
 void DemoGraphics::Shutdown() {
   ShutdownEffects();
   ShutdownScenes();
-  for (Sprite* DemoGraphics::*member : kSpriteReleaseOrder) ShutdownAndDelete(this->*member);
+  for (Sprite* DemoGraphics::*member : ShowSpriteReleaseOrder()) ShutdownAndDelete(this->*member);
   ShutdownAndDelete(cpuBlur);
   for (int i = kRenderTextureCount - 1; i >= 0; --i) ShutdownAndDelete(this->*kRenderTextureMembers[i]);
   ShutdownAndDelete(loadingFill);

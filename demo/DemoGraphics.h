@@ -117,7 +117,9 @@ class DemoGraphics {
   bool CreateRenderTextures();
   bool MakeCpuBlur();
   bool CreateShowSprites();
-  Sprite* CreateSprite(Sprite*& member, const SpriteSpec& spec);
+  // Creates the spec's member sprite; null on failure (the member keeps what
+  // was made, for the teardown).
+  Sprite* CreateSprite(const SpriteSpec& spec);
   bool MakeLoadingBar(float progress);
   void Present();
   // Back buffer, full viewport and the shared depth view, after drawing into

@@ -10,6 +10,7 @@
 #include "demo/ShowScenes.h"
 #include "gfx/GraphicsDevice.h"
 #include "gfx/ShaderSet.h"
+#include "gfx/ShutdownAndDelete.h"
 #include "scene/SceneLibrary.h"
 
 namespace {
@@ -77,9 +78,4 @@ void DemoGraphics::EnterSceneSection(int sceneIndex, int cameraIndex) {
   scene.cameraIndex = cameraIndex;
 }
 
-void DemoGraphics::ShutdownScenes() {
-  if (sceneLibrary == nullptr) return;
-  sceneLibrary->Shutdown();
-  delete sceneLibrary;
-  sceneLibrary = nullptr;
-}
+void DemoGraphics::ShutdownScenes() { ShutdownAndDelete(sceneLibrary); }

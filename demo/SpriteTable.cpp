@@ -1,7 +1,9 @@
 #include "demo/SpriteTable.h"
 
 #include <cstdint>
+#include <iterator>
 
+#include "demo/DemoGraphics.h"
 #include "show/Cues.h"
 
 namespace {
@@ -61,22 +63,45 @@ constexpr FadeKey kFlashKeys[] = {
     FlashAt(kFinaleHit4Ms, 1.5f), FlashAt(kFinaleHit5Ms, 1.5f), {kWhiteFadeMs, kSectionsEndMs, 0.0f, 1.5f},
 };
 
-constexpr SpriteSpec kLoading{"loadingSprite", L"loading.jpg", SpriteTarget::Full, false, 0.0f,
+using G = DemoGraphics;
+
+constexpr SpriteSpec kLoading{&G::loadingSprite, "loadingSprite", L"loading.jpg", SpriteTarget::Full, false, 0.0f,
                               false, {}};
 
 constexpr SpriteSpec kShowSprites[] = {
-    {"compositeSprite", L"", SpriteTarget::Full, false, 0.0f, false, {}},
-    {"glowBlendSprite", L"", SpriteTarget::Full, true, 0.75f, false, {}},
-    {"glowDownSprite", L"", SpriteTarget::Quarter, false, 0.0f, false, {}},
-    {"backgroundSprite", L"milkyred.jpg", SpriteTarget::Full, false, 1.0f, false, {}},
-    {"radialSprite", L"radial.png", SpriteTarget::Full, true, 1.0f, true, kRadialKeys},
-    {"introSprite1", L"IntroOver1.png", SpriteTarget::Full, true, 1.0f, true, kIntro1Keys},
-    {"introSprite2", L"IntroOver2.png", SpriteTarget::Full, true, 1.0f, true, kIntro2Keys},
-    {"dirtSprite", L"dirt-overlay.png", SpriteTarget::Full, true, 1.0f, true, kDirtKeys},
-    {"greetsSprite", L"greets.png", SpriteTarget::Full, true, 1.0f, true, kGreetsKeys},
-    {"partSprite", L"PartOver1.png", SpriteTarget::Full, true, 1.0f, true, kPartKeys},
-    {"flashSprite", L"", SpriteTarget::Full, true, 1.0f, false, kFlashKeys},
+    {&G::compositeSprite, "compositeSprite", L"", SpriteTarget::Full, false, 0.0f, false, {}},
+    {&G::glowBlendSprite, "glowBlendSprite", L"", SpriteTarget::Full, true, 0.75f, false, {}},
+    {&G::glowDownSprite, "glowDownSprite", L"", SpriteTarget::Quarter, false, 0.0f, false, {}},
+    {&G::backgroundSprite, "backgroundSprite", L"milkyred.jpg", SpriteTarget::Full, false, 1.0f, false, {}},
+    {&G::radialSprite, "radialSprite", L"radial.png", SpriteTarget::Full, true, 1.0f, true, kRadialKeys},
+    {&G::introSprite1, "introSprite1", L"IntroOver1.png", SpriteTarget::Full, true, 1.0f, true, kIntro1Keys},
+    {&G::introSprite2, "introSprite2", L"IntroOver2.png", SpriteTarget::Full, true, 1.0f, true, kIntro2Keys},
+    {&G::dirtSprite, "dirtSprite", L"dirt-overlay.png", SpriteTarget::Full, true, 1.0f, true, kDirtKeys},
+    {&G::greetsSprite, "greetsSprite", L"greets.png", SpriteTarget::Full, true, 1.0f, true, kGreetsKeys},
+    {&G::partSprite, "partSprite", L"PartOver1.png", SpriteTarget::Full, true, 1.0f, true, kPartKeys},
+    {&G::flashSprite, "flashSprite", L"", SpriteTarget::Full, true, 1.0f, false, kFlashKeys},
 };
+
+// The teardown: the overlays back to the background, then the composition
+// quads.
+constexpr Sprite* G::*kShowSpriteReleaseOrder[] = {
+    &G::flashSprite,    &G::partSprite,      &G::greetsSprite,    &G::dirtSprite,
+    &G::introSprite2,   &G::introSprite1,    &G::radialSprite,    &G::backgroundSprite,
+    &G::glowDownSprite, &G::compositeSprite, &G::glowBlendSprite,
+};
+
+// Every sprite that is created is released, once: the teardown list names
+// each spec's member exactly once.
+constexpr bool ReleasesEachSpriteOnce() {
+  if (std::size(kShowSpriteReleaseOrder) != std::size(kShowSprites)) return false;
+  for (const SpriteSpec& spec : kShowSprites) {
+    int named = 0;
+    for (Sprite* G::*member : kShowSpriteReleaseOrder) named += member == spec.member ? 1 : 0;
+    if (named != 1) return false;
+  }
+  return true;
+}
+static_assert(ReleasesEachSpriteOnce());
 
 }  // namespace
 
@@ -85,3 +110,5 @@ const float kSpriteColour[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 const SpriteSpec& LoadingSpriteSpec() { return kLoading; }
 
 std::span<const SpriteSpec> ShowSpriteSpecs() { return kShowSprites; }
+
+std::span<Sprite* DemoGraphics::* const> ShowSpriteReleaseOrder() { return kShowSpriteReleaseOrder; }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
-#include "fx/EffectBuffers.h"
+#include "gfx/BufferCreation.h"
+#include "gfx/BufferUpload.h"
+#include "gfx/ReleaseAndClear.h"
+#include "gfx/StateDescriptions.h"
 
 namespace {
 
@@ -23,24 +26,10 @@ bool BillboardShader::Initialize() {
   files.pixelEntry = "Billboard_PS";
   if (!CreateShaders(files, kLayout, static_cast<UINT>(std::size(kLayout)))) return false;
   if (!CreateMatrixBuffer()) return false;
-  D3D11_BUFFER_DESC footprint{};
-  footprint.ByteWidth = sizeof(SpriteFootprint);
-  footprint.Usage = D3D11_USAGE_DYNAMIC;
-  footprint.BindFlags = D3D11_BIND_CONSTANT_BUFFER;
-  footprint.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
-  if (device->CreateBuffer(&footprint, nullptr, &footprintBuffer) < 0) return false;
+  if (!CreateDynamicConstantBuffer(device, sizeof(SpriteFootprint), &footprintBuffer)) return false;
 
-  D3D11_SAMPLER_DESC sampler{};
-  sampler.Filter = D3D11_FILTER_MIN_MAG_MIP_LINEAR;
-  sampler.AddressU = D3D11_TEXTURE_ADDRESS_CLAMP;
-  sampler.AddressV = D3D11_TEXTURE_ADDRESS_CLAMP;
-  sampler.AddressW = D3D11_TEXTURE_ADDRESS_CLAMP;
-  sampler.MipLODBias = 0.0f;
-  sampler.MaxAnisotropy = 1;
-  sampler.ComparisonFunc = D3D11_COMPARISON_ALWAYS;
-  sampler.MinLOD = 0.0f;
-  sampler.MaxLOD = D3D11_FLOAT32_MAX;
-  return device->CreateSamplerState(&sampler, &samplerState) >= 0;
+  const D3D11_SAMPLER_DESC sampler = LinearSamplerDescription(D3D11_TEXTURE_ADDRESS_CLAMP);
+  return SUCCEEDED(device->CreateSamplerState(&sampler, &samplerState));
 }
 
 bool BillboardShader::SetParameters(D3DXMATRIX world, D3DXMATRIX view, D3DXMATRIX projection,
@@ -56,7 +45,7 @@ bool BillboardShader::SetParameters(D3DXMATRIX world, D3DXMATRIX view, D3DXMATRI
     cut.sizes.z = viewport.Width;
     cut.sizes.w = viewport.Height;
   }
-  if (!UploadDiscard(context, footprintBuffer, &cut, sizeof(cut))) return false;
+  if (!UploadDiscard(context, footprintBuffer, cut)) return false;
   ID3D11Buffer* const buffers[2] = {matrixBuffer, footprintBuffer};
   context->VSSetConstantBuffers(0, 2, buffers);
   context->PSSetShaderResources(0, 1, &texture);

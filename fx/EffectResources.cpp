@@ -7,6 +7,7 @@
 #include "fx/InstanceField.h"
 #include "fx/LineObject.h"
 #include "fx/ParticleSystem.h"
+#include "gfx/ShutdownAndDelete.h"
 #include "scene/PolyMesh.h"
 #include "scene/PolyMeshLoader.h"
 
@@ -39,14 +40,6 @@ bool CreateTracer(CurveTracer*& member, const EffectWiring& w, int curveType) {
   if (!Create(member)) return false;
   Wire(*member, w);
   return member->Initialize(CurveSettings::LoadPreset(curveType));
-}
-
-template <typename T>
-void ShutdownAndDelete(T*& member) {
-  if (!member) return;
-  member->Shutdown();
-  delete member;
-  member = nullptr;
 }
 
 template <typename T>

@@ -6,12 +6,14 @@
 #include <new>
 
 #include "app/Timer.h"
-#include "fx/EffectBuffers.h"
 #include "fx/InstanceCulling.h"
 #include "fx/InstanceShader.h"
 #include "fx/MengerLayout.h"
 #include "fx/MeshNormals.h"
 #include "fx/SwarmModes.h"
+#include "gfx/BufferCreation.h"
+#include "gfx/BufferUpload.h"
+#include "gfx/ReleaseAndClear.h"
 
 namespace {
 
@@ -68,12 +70,10 @@ void InstanceField::Render(D3DXMATRIX world, D3DXMATRIX view, D3DXMATRIX project
   D3DXMATRIX worldView, objectToClip;
   D3DXMatrixMultiply(&worldView, &world, &view);
   D3DXMatrixMultiply(&objectToClip, &worldView, &projection);
-  D3D11_MAPPED_SUBRESOURCE mapped{};
-  if (context->Map(instanceBuffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped) >= 0) {
+  WriteDiscard(context, instanceBuffer, [&](void* mapped) {
     drawnCount = CopyVisibleInstances(ExtractSidePlanes(objectToClip), meshRadius, instances.get(), instanceCount,
-                                      static_cast<InstanceRecord*>(mapped.pData));
-    context->Unmap(instanceBuffer, 0);
-  }
+                                      static_cast<InstanceRecord*>(mapped));
+  });
 
   ID3D11Buffer* const buffers[2] = {vertexBuffer, instanceBuffer};
   const UINT strides[2] = {kInstanceMeshVertexStride, kInstanceRecordStride};

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "fx/EffectBuffers.h"
+#include "gfx/BufferCreation.h"
+#include "gfx/BufferUpload.h"
+#include "gfx/ReleaseAndClear.h"
 #include "platform/d3d11/SplitDraw.h"
 
 namespace {
@@ -22,15 +24,6 @@ const D3D11_INPUT_ELEMENT_DESC kLayout[] = {
 // Triangles sent between flushes (500 instances of the show's mesh).
 constexpr int kTrianglesPerFlush = 72000;
 
-bool CreateConstantBuffer(ID3D11Device* device, UINT bytes, ID3D11Buffer** buffer) {
-  D3D11_BUFFER_DESC desc{};
-  desc.ByteWidth = bytes;
-  desc.Usage = D3D11_USAGE_DYNAMIC;
-  desc.BindFlags = D3D11_BIND_CONSTANT_BUFFER;
-  desc.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
-  return device->CreateBuffer(&desc, nullptr, buffer) >= 0;
-}
-
 }  // namespace
 
 bool InstanceShader::Initialize() {
@@ -41,7 +34,7 @@ bool InstanceShader::Initialize() {
   files.pixelEntry = "Instance_PS";
   if (!CreateShaders(files, kLayout, static_cast<UINT>(std::size(kLayout)))) return false;
   if (!CreateMatrixBuffer()) return false;
-  return CreateConstantBuffer(device, sizeof(LightBuffer), &lightBuffer);
+  return CreateDynamicConstantBuffer(device, sizeof(LightBuffer), &lightBuffer);
 }
 
 bool InstanceShader::SetParameters(D3DXMATRIX world, D3DXMATRIX view, D3DXMATRIX projection) {
@@ -52,7 +45,7 @@ bool InstanceShader::SetParameters(D3DXMATRIX world, D3DXMATRIX view, D3DXMATRIX
   light.lightColor = D3DXVECTOR3(1.0f, 1.0f, 1.0f);
   const D3DXVECTOR3 direction(-500.0f, -500.0f, 500.0f);
   D3DXVec3Normalize(&light.lightDirection, &direction);
-  if (!UploadDiscard(context, lightBuffer, &light, sizeof(light))) return false;
+  if (!UploadDiscard(context, lightBuffer, light)) return false;
   context->PSSetConstantBuffers(0, 1, &lightBuffer);
   return true;
 }

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "fx/EffectBuffers.h"
+#include "gfx/BufferCreation.h"
+#include "gfx/ReleaseAndClear.h"
 #include "fx/LineShader.h"
 #include "fx/LineVertex.h"
 #include "gfx/RenderStateManager.h"
@@ -19,15 +20,8 @@ bool LineObject::Initialize(const D3DXVECTOR3* points, D3DXVECTOR4 newColor) {
     indices[k] = static_cast<std::uint32_t>(k);
   }
 
-  if (!CreateVertexBuffer(device, lineVertices, sizeof(lineVertices), false, &vertexBuffer)) return false;
-
-  D3D11_BUFFER_DESC desc{};
-  desc.ByteWidth = sizeof(indices);
-  desc.Usage = D3D11_USAGE_DEFAULT;
-  desc.BindFlags = D3D11_BIND_INDEX_BUFFER;
-  D3D11_SUBRESOURCE_DATA initial{};
-  initial.pSysMem = indices;
-  return device->CreateBuffer(&desc, &initial, &indexBuffer) >= 0;
+  return CreateVertexBuffer(device, lineVertices, sizeof(lineVertices), false, &vertexBuffer) &&
+         CreateIndexBuffer(device, indices, sizeof(indices), &indexBuffer);
 }
 
 void LineObject::Render(D3DXMATRIX world, D3DXMATRIX view, D3DXMATRIX projection) {

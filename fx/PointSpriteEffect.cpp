@@ -4,7 +4,9 @@
 #include <new>
 
 #include "fx/BillboardShader.h"
-#include "fx/EffectBuffers.h"
+#include "gfx/BufferCreation.h"
+#include "gfx/BufferUpload.h"
+#include "gfx/ReleaseAndClear.h"
 #include "gfx/RenderStateManager.h"
 #include "gfx/TextureCache.h"
 
@@ -44,18 +46,18 @@ bool PointSpriteEffect::CreatePoints(const std::wstring& textureName, int count,
 
 void PointSpriteEffect::UploadVertices() {
   if (!vertexBuffer) return;
-  D3D11_MAPPED_SUBRESOURCE mapped{};
-  if (context->Map(vertexBuffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped) < 0) return;
-  auto* out = static_cast<BillboardVertex*>(mapped.pData);
-  for (int p = 0; p < pointCount; ++p) {
-    const BillboardVertex& v = vertices[p];
-    out[0] = v;
-    out[1] = v;
-    out[2] = v;
-    out[3] = v;
-    out += kCorners;
-  }
-  context->Unmap(vertexBuffer, 0);
+  // A failed map keeps last frame's corners.
+  WriteDiscard(context, vertexBuffer, [&](void* mapped) {
+    auto* out = static_cast<BillboardVertex*>(mapped);
+    for (int p = 0; p < pointCount; ++p) {
+      const BillboardVertex& v = vertices[p];
+      out[0] = v;
+      out[1] = v;
+      out[2] = v;
+      out[3] = v;
+      out += kCorners;
+    }
+  });
 }
 
 const SpriteFootprint& PointSpriteEffect::Footprint() {

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "app/Timer.h"
+#include "gfx/BufferCreation.h"
 #include "gfx/PostProcessShader.h"
 #include "gfx/ReleaseAndClear.h"
 #include "gfx/RenderStateManager.h"
@@ -33,21 +34,11 @@ bool Sprite::Initialize(const wchar_t* textureName, PostProcessShader* postProce
   BuildSpriteVertices(corners, colour, screenWidth, screenHeight, vertices);
   const UINT indices[kSpriteIndexCount] = {0, 1, 2, 3, 4, 5};
 
-  D3D11_BUFFER_DESC vertexDesc{};
-  vertexDesc.ByteWidth = static_cast<UINT>(vertexCount) * kQuadVertexStride;
-  vertexDesc.Usage = D3D11_USAGE_DEFAULT;
-  vertexDesc.BindFlags = D3D11_BIND_VERTEX_BUFFER;
-  D3D11_SUBRESOURCE_DATA vertexData{};
-  vertexData.pSysMem = vertices;
-  if (FAILED(device->CreateBuffer(&vertexDesc, &vertexData, &vertexBuffer))) return false;
-
-  D3D11_BUFFER_DESC indexDesc{};
-  indexDesc.ByteWidth = static_cast<UINT>(indexCount) * sizeof(UINT);
-  indexDesc.Usage = D3D11_USAGE_DEFAULT;
-  indexDesc.BindFlags = D3D11_BIND_INDEX_BUFFER;
-  D3D11_SUBRESOURCE_DATA indexData{};
-  indexData.pSysMem = indices;
-  if (FAILED(device->CreateBuffer(&indexDesc, &indexData, &indexBuffer))) return false;
+  if (!CreateVertexBuffer(device, vertices, static_cast<std::size_t>(vertexCount) * kQuadVertexStride, false,
+                          &vertexBuffer))
+    return false;
+  if (!CreateIndexBuffer(device, indices, static_cast<std::size_t>(indexCount) * sizeof(UINT), &indexBuffer))
+    return false;
   return vertexBuffer != nullptr && indexBuffer != nullptr;
 }
 

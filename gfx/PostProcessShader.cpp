@@ -5,18 +5,12 @@
 #include <new>
 
 #include "app/Timer.h"
+#include "gfx/BufferCreation.h"
+#include "gfx/BufferUpload.h"
 #include "gfx/ReleaseAndClear.h"
+#include "gfx/StateDescriptions.h"
 
 namespace {
-
-bool CreateDynamicConstantBuffer(ID3D11Device* device, UINT size, ID3D11Buffer** buffer) {
-  D3D11_BUFFER_DESC desc{};
-  desc.ByteWidth = size;
-  desc.Usage = D3D11_USAGE_DYNAMIC;
-  desc.BindFlags = D3D11_BIND_CONSTANT_BUFFER;
-  desc.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
-  return SUCCEEDED(device->CreateBuffer(&desc, nullptr, buffer));
-}
 
 // POSTPROCESS_MODE for the plain draw and for each of kLookModes, each list
 // ended by a null name.
@@ -54,17 +48,7 @@ bool PostProcessShader::Initialize(HWND window, ID3D11Device* deviceIn, ID3D11De
   if (!CreateDynamicConstantBuffer(device, sizeof(PostProcessParams), &paramsBuffer)) return false;
   if (!CreateDynamicConstantBuffer(device, kCurveTableBytes, &curveBuffer)) return false;
 
-  D3D11_SAMPLER_DESC sampler{};
-  sampler.Filter = D3D11_FILTER_MIN_MAG_MIP_LINEAR;
-  sampler.AddressU = D3D11_TEXTURE_ADDRESS_CLAMP;
-  sampler.AddressV = D3D11_TEXTURE_ADDRESS_CLAMP;
-  sampler.AddressW = D3D11_TEXTURE_ADDRESS_CLAMP;
-  sampler.MipLODBias = 0.0f;
-  sampler.MaxAnisotropy = 1;
-  sampler.ComparisonFunc = D3D11_COMPARISON_ALWAYS;
-  sampler.BorderColor[0] = sampler.BorderColor[1] = sampler.BorderColor[2] = sampler.BorderColor[3] = 0.0f;
-  sampler.MinLOD = 0.0f;
-  sampler.MaxLOD = D3D11_FLOAT32_MAX;
+  const D3D11_SAMPLER_DESC sampler = LinearSamplerDescription(D3D11_TEXTURE_ADDRESS_CLAMP);
   if (FAILED(device->CreateSamplerState(&sampler, &samplerState))) return false;
 
   curveTable = new (std::nothrow) CurveEntry[kCurveTableEntries]();
@@ -77,10 +61,7 @@ bool PostProcessShader::SetParameters(ID3D11ShaderResourceView* view, const Post
   if (!UploadMatrices(world, viewMatrix, projection)) return false;
   context->VSSetConstantBuffers(0, 1, &matrixBuffer);
 
-  D3D11_MAPPED_SUBRESOURCE mapped{};
-  if (FAILED(context->Map(paramsBuffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped))) return false;
   PostProcessParams params{};
-  boundMode = record.mode;
   params.mode = record.mode;
   params.textured = record.textured;
   params.fading = record.fading;
@@ -91,14 +72,17 @@ bool PostProcessShader::SetParameters(ID3D11ShaderResourceView* view, const Post
   params.curveCount = record.curveCount;
   // The wrapper's own clock; the table below follows the caller's word.
   params.elapsedMs = LowClockWord(timer != nullptr ? timer->elapsedMs : 0);
-  std::memcpy(mapped.pData, &params, sizeof(params));
-  context->Unmap(paramsBuffer, 0);
+  if (!UploadDiscard(context, paramsBuffer, params)) return false;
+  boundMode = record.mode;
   context->PSSetConstantBuffers(0, 1, &paramsBuffer);
 
-  if (FAILED(context->Map(curveBuffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped))) return false;
-  const int count = ComputeCurveTable(curveTable, record.curveCount, record.elapsedMs);
-  if (count > 0) std::memcpy(mapped.pData, curveTable, static_cast<size_t>(count) * sizeof(CurveEntry));
-  context->Unmap(curveBuffer, 0);
+  // The table is computed only into a mapped buffer: a failed map leaves the
+  // random sequence where it was.
+  const bool curvesWritten = WriteDiscard(context, curveBuffer, [&](void* mapped) {
+    const int count = ComputeCurveTable(curveTable, record.curveCount, record.elapsedMs);
+    if (count > 0) std::memcpy(mapped, curveTable, static_cast<size_t>(count) * sizeof(CurveEntry));
+  });
+  if (!curvesWritten) return false;
   context->PSSetConstantBuffers(1, 1, &curveBuffer);
 
   context->PSSetShaderResources(0, 1, &view);

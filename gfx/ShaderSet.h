@@ -18,6 +18,7 @@
 #include "fx/LineShader.h"
 #include "gfx/DepthShader.h"
 #include "gfx/PostProcessShader.h"
+#include "gfx/ShutdownAndDelete.h"
 #include "platform/d3d11/D3D11.h"
 #include "platform/win32/WinTypes.h"
 #include "scene/SceneShader.h"
@@ -57,14 +58,6 @@ class ShaderSet {
     else
       return slot->Initialize();
   }
-
-  template <typename Wrapper>
-  static void Destroy(Wrapper*& slot) {
-    if (slot == nullptr) return;
-    slot->Shutdown();
-    delete slot;
-    slot = nullptr;
-  }
 };
 
 bool ShaderSet::Initialize(HWND ownerWindow, ID3D11Device* device, ID3D11DeviceContext* context, Timer* timer) {
@@ -74,10 +67,10 @@ bool ShaderSet::Initialize(HWND ownerWindow, ID3D11Device* device, ID3D11DeviceC
 }
 
 void ShaderSet::Shutdown() {
-  Destroy(postProcessShader);
-  Destroy(lineShader);
-  Destroy(instanceShader);
-  Destroy(depthShader);
-  Destroy(sceneShader);
-  Destroy(billboardShader);
+  ShutdownAndDelete(postProcessShader);
+  ShutdownAndDelete(lineShader);
+  ShutdownAndDelete(instanceShader);
+  ShutdownAndDelete(depthShader);
+  ShutdownAndDelete(sceneShader);
+  ShutdownAndDelete(billboardShader);
 }

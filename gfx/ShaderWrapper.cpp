@@ -1,21 +1,11 @@
 #include "gfx/ShaderWrapper.h"
 
-#include <cstring>
 #include <vector>
 
+#include "gfx/BufferCreation.h"
+#include "gfx/BufferUpload.h"
+#include "gfx/ReleaseAndClear.h"
 #include "gfx/ShaderCompileBatch.h"
-
-namespace {
-
-template <typename T>
-void ReleaseAndClear(T*& object) {
-  if (object != nullptr) {
-    object->Release();
-    object = nullptr;
-  }
-}
-
-}  // namespace
 
 void ShaderWrapper::Attach(HWND window, ID3D11Device* deviceIn, ID3D11DeviceContext* contextIn, Timer* timerIn) {
   ownerWindow = window;
@@ -108,14 +98,7 @@ void ShaderWrapper::ReleaseVariants(PixelVariant* variants, int variantCount) {
 }
 
 bool ShaderWrapper::CreateMatrixBuffer() {
-  D3D11_BUFFER_DESC desc = {};
-  desc.ByteWidth = sizeof(MatrixBuffer);
-  desc.Usage = D3D11_USAGE_DYNAMIC;
-  desc.BindFlags = D3D11_BIND_CONSTANT_BUFFER;
-  desc.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
-  desc.MiscFlags = 0;
-  desc.StructureByteStride = 0;
-  return SUCCEEDED(device->CreateBuffer(&desc, nullptr, &matrixBuffer));
+  return CreateDynamicConstantBuffer(device, sizeof(MatrixBuffer), &matrixBuffer);
 }
 
 bool ShaderWrapper::UploadMatrices(const D3DXMATRIX& world, const D3DXMATRIX& view, const D3DXMATRIX& projection) {
@@ -123,11 +106,7 @@ bool ShaderWrapper::UploadMatrices(const D3DXMATRIX& world, const D3DXMATRIX& vi
   D3DXMatrixTranspose(&data.world, &world);
   D3DXMatrixTranspose(&data.view, &view);
   D3DXMatrixTranspose(&data.projection, &projection);
-  D3D11_MAPPED_SUBRESOURCE mapped = {};
-  if (FAILED(context->Map(matrixBuffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped))) return false;
-  std::memcpy(mapped.pData, &data, sizeof(data));
-  context->Unmap(matrixBuffer, 0);
-  return true;
+  return UploadDiscard(context, matrixBuffer, data);
 }
 
 void ShaderWrapper::ReleaseSharedMembers() {

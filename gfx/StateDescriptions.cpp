@@ -36,3 +36,18 @@ D3D11_DEPTH_STENCIL_DESC DepthStencilDescription(BOOL depthEnable, D3D11_DEPTH_W
   d.BackFace = {D3D11_STENCIL_OP_KEEP, D3D11_STENCIL_OP_DECR, D3D11_STENCIL_OP_KEEP, D3D11_COMPARISON_ALWAYS};
   return d;
 }
+
+D3D11_SAMPLER_DESC LinearSamplerDescription(D3D11_TEXTURE_ADDRESS_MODE address) {
+  D3D11_SAMPLER_DESC d{};
+  d.Filter = D3D11_FILTER_MIN_MAG_MIP_LINEAR;
+  d.AddressU = address;
+  d.AddressV = address;
+  d.AddressW = address;
+  d.MipLODBias = 0.0f;
+  d.MaxAnisotropy = 1;
+  d.ComparisonFunc = D3D11_COMPARISON_ALWAYS;
+  d.BorderColor[0] = d.BorderColor[1] = d.BorderColor[2] = d.BorderColor[3] = 0.0f;
+  d.MinLOD = 0.0f;
+  d.MaxLOD = D3D11_FLOAT32_MAX;
+  return d;
+}

@@ -1,5 +1,6 @@
 // The descriptions of the program's fixed states, shared by the graphics
-// device's defaults and the render state manager's nine states.
+// device's defaults, the render state manager's nine states and the shader
+// wrappers' samplers.
 #pragma once
 
 #include "platform/d3d11/D3D11.h"
@@ -13,3 +14,6 @@ D3D11_BLEND_DESC BlendDescription(BOOL enable, D3D11_BLEND source, D3D11_BLEND d
 // Depth function less; stencil on with masks 0xFF, counting depth failures:
 // front faces increment, back faces decrement (both wrapping), always passing.
 D3D11_DEPTH_STENCIL_DESC DepthStencilDescription(BOOL depthEnable, D3D11_DEPTH_WRITE_MASK writeMask);
+// Trilinear filtering, no LOD bias, anisotropy 1, comparison always, border
+// black, every mip level; the same address mode on all three axes.
+D3D11_SAMPLER_DESC LinearSamplerDescription(D3D11_TEXTURE_ADDRESS_MODE address);

@@ -1,17 +1,17 @@
 // The GPU half of a polygon object: its vertex and index buffers, created once
 // at load, and the per-frame upload of a vertex-animated object.
 #include <algorithm>
-#include <cstring>
 
+#include "gfx/BufferCreation.h"
+#include "gfx/BufferUpload.h"
+#include "gfx/ReleaseAndClear.h"
 #include "scene/PolyObject.h"
 
 PolyObject::~PolyObject() { ReleaseBuffers(); }
 
 void PolyObject::ReleaseBuffers() {
-  if (indexBuffer) indexBuffer->Release();
-  indexBuffer = nullptr;
-  if (vertexBuffer) vertexBuffer->Release();
-  vertexBuffer = nullptr;
+  ReleaseAndClear(indexBuffer);
+  ReleaseAndClear(vertexBuffer);
 }
 
 bool PolyObject::BuildMesh(ID3D11Device* deviceIn, ID3D11DeviceContext* contextIn) {
@@ -22,28 +22,12 @@ bool PolyObject::BuildMesh(ID3D11Device* deviceIn, ID3D11DeviceContext* contextI
   std::vector<std::uint32_t> indices(gpuVertices.size());
   for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::uint32_t>(i);
 
-  D3D11_BUFFER_DESC vertexDesc{};
-  vertexDesc.ByteWidth = static_cast<UINT>(sizeof(MeshGpuVertex) * gpuVertices.size());
-  vertexDesc.BindFlags = D3D11_BIND_VERTEX_BUFFER;
-  // Only vertex-animated objects are rewritten after load.
-  if (IsVertexAnimated()) {
-    vertexDesc.Usage = D3D11_USAGE_DYNAMIC;
-    vertexDesc.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
-  } else {
-    vertexDesc.Usage = D3D11_USAGE_DEFAULT;
-    vertexDesc.CPUAccessFlags = 0;
-  }
-  D3D11_SUBRESOURCE_DATA vertexData{};
-  vertexData.pSysMem = gpuVertices.data();
-  if (FAILED(device->CreateBuffer(&vertexDesc, &vertexData, &vertexBuffer))) return false;
-
-  D3D11_BUFFER_DESC indexDesc{};
-  indexDesc.ByteWidth = static_cast<UINT>(sizeof(std::uint32_t) * indices.size());
-  indexDesc.Usage = D3D11_USAGE_DEFAULT;
-  indexDesc.BindFlags = D3D11_BIND_INDEX_BUFFER;
-  D3D11_SUBRESOURCE_DATA indexData{};
-  indexData.pSysMem = indices.data();
-  if (FAILED(device->CreateBuffer(&indexDesc, &indexData, &indexBuffer))) return false;
+  // Only vertex-animated objects are rewritten after load. A mesh too large
+  // for one buffer is refused, not cut to what its size wraps to.
+  if (!CreateVertexBuffer(device, gpuVertices.data(), sizeof(MeshGpuVertex) * gpuVertices.size(), IsVertexAnimated(),
+                          &vertexBuffer))
+    return false;
+  if (!CreateIndexBuffer(device, indices.data(), sizeof(std::uint32_t) * indices.size(), &indexBuffer)) return false;
   // The buffers hold a static object's geometry from now on: its copy on the
   // CPU side is not read again.
   if (!IsVertexAnimated()) {
@@ -61,8 +45,5 @@ void PolyObject::UpdateVertexAnimation(std::int64_t t) {
   RebuildStagingVertices();
   if (context == nullptr || vertexBuffer == nullptr) return;
   // A failed map keeps the previous frame's vertices.
-  D3D11_MAPPED_SUBRESOURCE mapped{};
-  if (FAILED(context->Map(vertexBuffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped))) return;
-  std::memcpy(mapped.pData, stagingVertices.data(), sizeof(MeshGpuVertex) * stagingVertices.size());
-  context->Unmap(vertexBuffer, 0);
+  UploadDiscard(context, vertexBuffer, stagingVertices.data(), sizeof(MeshGpuVertex) * stagingVertices.size());
 }

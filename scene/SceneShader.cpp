@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+
+#include "gfx/BufferCreation.h"
+#include "gfx/BufferUpload.h"
+#include "gfx/ReleaseAndClear.h"
+#include "gfx/StateDescriptions.h"
 
 namespace {
 
@@ -15,34 +19,8 @@ const D3D11_INPUT_ELEMENT_DESC kLayout[] = {
     {"BINORMAL", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, D3D11_APPEND_ALIGNED_ELEMENT, D3D11_INPUT_PER_VERTEX_DATA, 0},
 };
 
-template <typename T>
-void ReleaseAndClear(T*& object) {
-  if (object != nullptr) {
-    object->Release();
-    object = nullptr;
-  }
-}
-
-bool CreateDynamicConstantBuffer(ID3D11Device* device, UINT size, ID3D11Buffer** buffer) {
-  D3D11_BUFFER_DESC desc = {};
-  desc.ByteWidth = size;
-  desc.Usage = D3D11_USAGE_DYNAMIC;
-  desc.BindFlags = D3D11_BIND_CONSTANT_BUFFER;
-  desc.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
-  return SUCCEEDED(device->CreateBuffer(&desc, nullptr, buffer));
-}
-
 bool CreateSampler(ID3D11Device* device, D3D11_TEXTURE_ADDRESS_MODE address, ID3D11SamplerState** sampler) {
-  D3D11_SAMPLER_DESC desc = {};
-  desc.Filter = D3D11_FILTER_MIN_MAG_MIP_LINEAR;
-  desc.AddressU = address;
-  desc.AddressV = address;
-  desc.AddressW = address;
-  desc.MipLODBias = 0.0f;
-  desc.MaxAnisotropy = 1;
-  desc.ComparisonFunc = D3D11_COMPARISON_ALWAYS;
-  desc.MinLOD = 0.0f;
-  desc.MaxLOD = D3D11_FLOAT32_MAX;
+  const D3D11_SAMPLER_DESC desc = LinearSamplerDescription(address);
   return SUCCEEDED(device->CreateSamplerState(&desc, sampler));
 }
 
@@ -50,15 +28,6 @@ bool CreateSampler(ID3D11Device* device, D3D11_TEXTURE_ADDRESS_MODE address, ID3
 // no material or light can turn a pixel into a non-number.
 float Finite(float value) { return std::isfinite(value) ? value : 0.0f; }
 D3DXVECTOR4 Finite(const D3DXVECTOR4& v) { return D3DXVECTOR4(Finite(v.x), Finite(v.y), Finite(v.z), Finite(v.w)); }
-
-template <typename Block>
-bool Upload(ID3D11DeviceContext* context, ID3D11Buffer* buffer, const Block& block) {
-  D3D11_MAPPED_SUBRESOURCE mapped = {};
-  if (FAILED(context->Map(buffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped))) return false;
-  std::memcpy(mapped.pData, &block, sizeof(block));
-  context->Unmap(buffer, 0);
-  return true;
-}
 
 ShaderFiles SceneFiles() {
   ShaderFiles files;
@@ -169,18 +138,18 @@ bool SceneShader::Render(int indexCount, const SceneCamera& camera, const Materi
   D3DXMatrixTranspose(&matrices.projection, &projection);
   D3DXMatrixTranspose(&matrices.lightView, &lightView);
   D3DXMatrixTranspose(&matrices.lightProjection, &lightProjection);
-  if (!Upload(context, matrixBuffer, matrices)) return false;
+  if (!UploadDiscard(context, matrixBuffer, matrices)) return false;
   context->VSSetConstantBuffers(0, 1, &matrixBuffer);
 
   CameraBlock cameraBlock;
   cameraBlock.position = camera.position;
-  if (!Upload(context, cameraBuffer, cameraBlock)) return false;
+  if (!UploadDiscard(context, cameraBuffer, cameraBlock)) return false;
   context->VSSetConstantBuffers(1, 1, &cameraBuffer);
 
-  if (!Upload(context, materialBuffer, MakeMaterialBlock(material))) return false;
+  if (!UploadDiscard(context, materialBuffer, MakeMaterialBlock(material))) return false;
   context->PSSetConstantBuffers(0, 1, &materialBuffer);
 
-  if (!Upload(context, lightingBuffer, MakeLightingBlock(environment, lights, shadowsEnabled))) return false;
+  if (!UploadDiscard(context, lightingBuffer, MakeLightingBlock(environment, lights, shadowsEnabled))) return false;
   context->PSSetConstantBuffers(1, 1, &lightingBuffer);
 
   ID3D11ShaderResourceView* views[6] = {material.colorTexture,       material.normalTexture,

@@ -2,15 +2,7 @@
 
 #include <algorithm>
 
-namespace {
-
-template <typename T>
-void SafeRelease(T*& p) {
-  if (p != nullptr) p->Release();
-  p = nullptr;
-}
-
-}  // namespace
+#include "gfx/ReleaseAndClear.h"
 
 std::vector<std::uint8_t> Rgb8FromFloat(const std::vector<FloatPixel>& pixels) {
   std::vector<std::uint8_t> rgb(pixels.size() * 3);
@@ -98,9 +90,9 @@ bool SceneRig::ReadBack(const RenderTexture& target, std::vector<FloatPixel>& pi
 SceneRig::~SceneRig() {
   library.Shutdown();
   if (context != nullptr) context->ClearState();
-  SafeRelease(staging);
-  SafeRelease(depthView);
-  SafeRelease(depthTexture);
+  ReleaseAndClear(staging);
+  ReleaseAndClear(depthView);
+  ReleaseAndClear(depthTexture);
   shadowTarget.Shutdown();
   sceneTarget.Shutdown();
   textureCache.Shutdown();

@@ -18,9 +18,11 @@
 #include <memory>
 #include <vector>
 
-#include "fx/EffectBuffers.h"
 #include "fx/ParticleEmitter.h"
 #include "fx/ParticleStep.h"
+#include "gfx/BufferCreation.h"
+#include "gfx/BufferUpload.h"
+#include "gfx/ReleaseAndClear.h"
 #include "platform/crt/Rand.h"
 #include "platform/d3d11/D3D11.h"
 #include "support/HeadlessDevice.h"

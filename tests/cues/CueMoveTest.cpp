@@ -40,7 +40,7 @@ std::vector<FadeKey> AllFadeKeys() {
 
 const SpriteSpec& Sprite(const char* member) {
   for (const SpriteSpec& spec : ShowSpriteSpecs())
-    if (std::string(spec.member) == member) return spec;
+    if (std::string(spec.name) == member) return spec;
   ADD_FAILURE() << "no sprite " << member;
   return ShowSpriteSpecs().front();
 }

@@ -12,7 +12,7 @@ namespace {
 
 const SpriteSpec& Spec(const char* member) {
   for (const SpriteSpec& spec : ShowSpriteSpecs()) {
-    if (std::strcmp(spec.member, member) == 0) return spec;
+    if (std::strcmp(spec.name, member) == 0) return spec;
   }
   ADD_FAILURE() << member;
   return ShowSpriteSpecs()[0];
@@ -31,7 +31,7 @@ TEST(SpriteTable, CreationOrder) {
                          "dirtSprite", "greetsSprite", "partSprite", "flashSprite"};
   ASSERT_EQ(ShowSpriteSpecs().size(), std::size(order));
   for (size_t i = 0; i < std::size(order); ++i)
-    EXPECT_STREQ(ShowSpriteSpecs()[i].member, order[i]);
+    EXPECT_STREQ(ShowSpriteSpecs()[i].name, order[i]);
   EXPECT_EQ(std::wstring(LoadingSpriteSpec().picture), L"loading.jpg");
 }
 

@@ -8,10 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "fx/EffectBuffers.h"
 #include "fx/InstanceField.h"
 #include "fx/MengerLayout.h"
 #include "fx/MeshNormals.h"
+#include "gfx/BufferCreation.h"
+#include "gfx/BufferUpload.h"
+#include "gfx/ReleaseAndClear.h"
 #include "tests/fx/EffectDrawFixture.h"
 
 namespace fxtest {

@@ -1,6 +1,5 @@
-#include "fx/EffectBuffers.h"
+#include "gfx/BufferCreation.h"
 
-#include <cstring>
 #include <limits>
 
 bool CreateVertexBuffer(ID3D11Device* device, const void* data, std::size_t bytes, bool dynamic,
@@ -13,7 +12,7 @@ bool CreateVertexBuffer(ID3D11Device* device, const void* data, std::size_t byte
   desc.CPUAccessFlags = dynamic ? static_cast<UINT>(D3D11_CPU_ACCESS_WRITE) : 0u;
   D3D11_SUBRESOURCE_DATA initial{};
   initial.pSysMem = data;
-  return device->CreateBuffer(&desc, &initial, buffer) >= 0;
+  return SUCCEEDED(device->CreateBuffer(&desc, &initial, buffer));
 }
 
 bool CreateIndexBuffer(ID3D11Device* device, const void* data, std::size_t bytes, ID3D11Buffer** buffer) {
@@ -24,13 +23,14 @@ bool CreateIndexBuffer(ID3D11Device* device, const void* data, std::size_t bytes
   desc.BindFlags = D3D11_BIND_INDEX_BUFFER;
   D3D11_SUBRESOURCE_DATA initial{};
   initial.pSysMem = data;
-  return device->CreateBuffer(&desc, &initial, buffer) >= 0;
+  return SUCCEEDED(device->CreateBuffer(&desc, &initial, buffer));
 }
 
-bool UploadDiscard(ID3D11DeviceContext* context, ID3D11Buffer* buffer, const void* data, std::size_t bytes) {
-  D3D11_MAPPED_SUBRESOURCE mapped{};
-  if (context->Map(buffer, 0, D3D11_MAP_WRITE_DISCARD, 0, &mapped) < 0) return false;
-  std::memcpy(mapped.pData, data, bytes);
-  context->Unmap(buffer, 0);
-  return true;
+bool CreateDynamicConstantBuffer(ID3D11Device* device, UINT bytes, ID3D11Buffer** buffer) {
+  D3D11_BUFFER_DESC desc{};
+  desc.ByteWidth = bytes;
+  desc.Usage = D3D11_USAGE_DYNAMIC;
+  desc.BindFlags = D3D11_BIND_CONSTANT_BUFFER;
+  desc.CPUAccessFlags = D3D11_CPU_ACCESS_WRITE;
+  return SUCCEEDED(device->CreateBuffer(&desc, nullptr, buffer));
 }
