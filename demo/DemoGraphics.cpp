@@ -27,6 +27,7 @@
 #include "platform/crt/Time.h"
 #include "platform/d3d11/D3D11DrawSkip.h"
 #include "platform/d3d11/WarmUp.h"
+#include "platform/d3dx/PicturePrefetch.h"
 #include "platform/win32/Clock.h"
 #include "platform/win32/Keys.h"
 #include "platform/win32/MessageBox.h"
@@ -61,6 +62,14 @@ bool StopWaitingNow() {
   return StopWaiting();
 }
 
+// The sprite table's pictures, as the texture cache opens them.
+std::vector<std::wstring> SpritePictureFiles() {
+  std::vector<std::wstring> files{TextureFilePath(LoadingSpriteSpec().picture)};
+  for (const SpriteSpec& spec : ShowSpriteSpecs())
+    if (spec.picture != nullptr && spec.picture[0] != L'\0') files.push_back(TextureFilePath(spec.picture));
+  return files;
+}
+
 constexpr FLOAT kOpaqueBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 // The glow's rounds of two horizontal and two vertical blur passes.
 constexpr int kBlurRounds = 16;
@@ -92,6 +101,11 @@ bool DemoGraphics::Initialize(int width, int height, bool vsync, bool fullscreen
   timer = showTimer;
   keys = keyState;
   const StartupFailure failure(window);
+  // The pictures are decoded on worker threads from here on; each load below
+  // takes its own when it comes (and reports its failure then).
+  d3dx::PicturePrefetch pictures;
+  pictures.Add(SpritePictureFiles());
+  const std::jthread scenePictures = PrefetchScenePictures(pictures);
 
   graphicsDevice = new (std::nothrow) GraphicsDevice();
   if (graphicsDevice == nullptr) return failure.Report(L"Out of memory for the graphics device");

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <thread>
 
 #include "demo/Timeline.h"
 #include "platform/win32/WinTypes.h"
@@ -26,6 +27,9 @@ class ParticleSystem;
 class CurveTracer;
 class LineObject;
 struct SpriteSpec;
+namespace d3dx {
+class PicturePrefetch;
+}
 
 class DemoGraphics {
  public:
@@ -132,6 +136,8 @@ class DemoGraphics {
   // a scene's clock and sets its camera at a section's first entry; releases
   // the library with its scenes.
   bool LoadScenes();
+  // Reads the scene files on a thread of its own and queues their pictures.
+  static std::jthread PrefetchScenePictures(d3dx::PicturePrefetch& pictures);
   void EnterSceneSection(int sceneIndex, int cameraIndex);
   void ShutdownScenes();
 

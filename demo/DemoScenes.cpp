@@ -11,7 +11,10 @@
 #include "gfx/GraphicsDevice.h"
 #include "gfx/ShaderSet.h"
 #include "gfx/ShutdownAndDelete.h"
+#include "gfx/TextureCache.h"
+#include "platform/d3dx/PicturePrefetch.h"
 #include "scene/SceneLibrary.h"
+#include "scene/SceneTextures.h"
 
 namespace {
 
@@ -44,6 +47,17 @@ constexpr SceneBuilds kSceneBuilds[] = {SceneBuilds::None, SceneBuilds::Plain, S
 static_assert(std::size(kSceneBuilds) == std::size(kSceneFiles));
 
 }  // namespace
+
+std::jthread DemoGraphics::PrefetchScenePictures(d3dx::PicturePrefetch& pictures) {
+  return std::jthread([&pictures](std::stop_token stop) {
+    for (const SceneFile& scene : kSceneFiles) {
+      if (stop.stop_requested()) return;
+      std::vector<std::wstring> files;
+      for (const std::wstring& name : SceneTextureNames(scene.name)) files.push_back(TextureFilePath(name));
+      pictures.Add(files);
+    }
+  });
+}
 
 bool DemoGraphics::LoadScenes() {
   sceneLibrary = new (std::nothrow) SceneLibrary();

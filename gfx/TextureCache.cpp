@@ -58,11 +58,13 @@ ID3D11ShaderResourceView* LoadCubeView(ID3D11Device* device, const std::wstring&
 
 }  // namespace
 
+std::wstring TextureFilePath(const std::wstring& name) { return L"data\\" + name; }
+
 int TextureCache::LoadTexture(const std::wstring& name) {
   if (name.empty()) return -1;
   const int found = FindEntry(textures, name);
   if (found >= 0) return found;
-  const std::wstring path = L"data\\" + name;
+  const std::wstring path = TextureFilePath(name);
   ID3D11ShaderResourceView* view = nullptr;
   if (FAILED(D3DX11CreateShaderResourceViewFromFileW(device, path.c_str(), nullptr, nullptr, &view, nullptr)))
     return -1;
@@ -77,7 +79,7 @@ int TextureCache::LoadCubeTexture(const std::wstring& name) {
   if (name.empty()) return -1;
   const int found = FindEntry(cubeTextures, name);
   if (found >= 0) return found;
-  ID3D11ShaderResourceView* view = LoadCubeView(device, L"data\\" + name);
+  ID3D11ShaderResourceView* view = LoadCubeView(device, TextureFilePath(name));
   if (view == nullptr) return -1;
   return Append(cubeTextures, name, view);
 }

@@ -17,6 +17,9 @@ struct TextureEntry {
   ID3D11ShaderResourceView* view = nullptr;  // owned
 };
 
+// The file the cache opens for `name`: "data\\" + name, as given.
+std::wstring TextureFilePath(const std::wstring& name);
+
 class TextureCache {
  public:
   ID3D11Device* device = nullptr;           // borrowed; set right after creation

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/d3dx/PictureDecode.h"
+#include "platform/d3dx/PicturePrefetch.h"
 #include "platform/win32/StandInLog.h"
 #include "platform/win32/Utf8.h"
 
@@ -59,7 +59,7 @@ HRESULT CreateTextureFromPicture(const char* call, ID3D11Device* device, LPCWSTR
 
   dds::DdsImage image;
   std::string error;
-  if (!d3dx::LoadPictureFile(file, image, &error)) {
+  if (!d3dx::LoadPictureFilePrefetched(file, image, &error)) {
     // The caller may go on without the picture; this line says which and why.
     return platform::LogRefusal(kLayer, E_FAIL, call, "%s: %s", platform::Utf8FromWide(file).c_str(), error.c_str());
   }
