@@ -1,6 +1,6 @@
 #include "anim/SceneClock.h"
 
-#include "app/Timer.h"
+#include "base/Timer.h"
 
 void SceneClock::RestartClockWith(std::int32_t cameraCount) {
   // The next camera, wrapping to the first; an index outside the list (never

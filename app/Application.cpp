@@ -3,7 +3,7 @@
 #include <new>
 
 #include "app/KeyState.h"
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "demo/DemoGraphics.h"
 #include "demo/ShowSeek.h"
 #include "gfx/ShutdownAndDelete.h"

@@ -4,10 +4,10 @@
 // release live in EffectResources; DemoGraphics keeps the objects in members
 // of its own, which the sections address by name.
 #include "demo/DemoGraphics.h"
+#include "demo/ShaderSet.h"
 #include "demo/StartupFailure.h"
 #include "fx/EffectResources.h"
 #include "gfx/GraphicsDevice.h"
-#include "gfx/ShaderSet.h"
 #include "scene/PolyMesh.h"
 
 namespace {

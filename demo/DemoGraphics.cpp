@@ -5,9 +5,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "demo/LoadingBar.h"
 #include "demo/RenderTextureSizes.h"
+#include "demo/ShaderSet.h"
 #include "demo/ShowDrawVariants.h"
 #include "demo/SpriteTable.h"
 #include "demo/StartupFailure.h"
@@ -19,7 +20,6 @@
 #include "gfx/PostMode.h"
 #include "gfx/RenderStateManager.h"
 #include "gfx/RenderTexture.h"
-#include "gfx/ShaderSet.h"
 #include "gfx/ShutdownAndDelete.h"
 #include "gfx/TextureCache.h"
 #include "platform/crt/Heap.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "demo/DemoGraphics.h"
+#include "demo/ShaderSet.h"
 #include "demo/ShowScenes.h"
 #include "gfx/GraphicsDevice.h"
-#include "gfx/ShaderSet.h"
 #include "gfx/ShutdownAndDelete.h"
 #include "gfx/TextureCache.h"
 #include "platform/d3dx/PicturePrefetch.h"

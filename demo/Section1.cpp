@@ -1,6 +1,6 @@
 // Section 1, from the first millisecond to the drop: the jupiter scene over the red Milky Way, cut on the bar,
 // through the glow.
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "demo/DemoGraphics.h"
 #include "demo/SectionSchedules.h"
 #include "demo/SectionSteps.h"

@@ -1,5 +1,5 @@
 // Section 2, from the drop to the heavy part: the greeble scene with the Menger swarm over it, through the glow.
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "demo/DemoGraphics.h"
 #include "demo/SectionSchedules.h"
 #include "demo/SectionSteps.h"

@@ -1,5 +1,5 @@
 // Section 4, from the break to the drive: the three curve tracers, the alien scene from the acid drop.
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "demo/DemoGraphics.h"
 #include "demo/SectionSchedules.h"
 #include "demo/SectionSteps.h"

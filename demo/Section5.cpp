@@ -1,7 +1,7 @@
 // Section 5, from the drive to the finale: the particle box, an attractor from the switch.
 #include <cmath>
 
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "demo/DemoGraphics.h"
 #include "demo/SectionSchedules.h"
 #include "demo/SectionSteps.h"

@@ -1,5 +1,5 @@
 // Section 6, the finale up to the black tail: the balls scene over the bees.
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "demo/DemoGraphics.h"
 #include "demo/SectionSchedules.h"
 #include "demo/SectionSteps.h"

@@ -1,9 +1,9 @@
 #include "demo/SectionSteps.h"
 
 #include "demo/DemoGraphics.h"
+#include "demo/ShaderSet.h"
 #include "fx/Sprite.h"
 #include "gfx/GraphicsDevice.h"
-#include "gfx/ShaderSet.h"
 #include "gfx/RenderTexture.h"
 #include "scene/SceneLibrary.h"
 

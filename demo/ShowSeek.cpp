@@ -1,6 +1,6 @@
 #include "demo/ShowSeek.h"
 
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "demo/DemoGraphics.h"
 #include "gfx/GraphicsDevice.h"
 #include "platform/d3d11/D3D11DrawSkip.h"

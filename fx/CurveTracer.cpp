@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "fx/CurveReveal.h"
 #include "fx/CurveShapes.h"
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <new>
 
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "fx/InstanceCulling.h"
 #include "fx/InstanceShader.h"
 #include "fx/MengerLayout.h"

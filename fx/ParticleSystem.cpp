@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "fx/ParticleEmitter.h"
 #include "fx/ParticleStep.h"
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "gfx/BufferCreation.h"
 #include "gfx/PostProcessShader.h"
 #include "gfx/ReleaseAndClear.h"

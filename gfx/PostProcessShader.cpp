@@ -4,7 +4,7 @@
 #include <iterator>
 #include <new>
 
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "gfx/BufferCreation.h"
 #include "gfx/BufferUpload.h"
 #include "gfx/ReleaseAndClear.h"

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "app/KeyState.h"
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "demo/DemoGraphics.h"
 #include "gfx/GraphicsDevice.h"
 #include "gfx/RenderTexture.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/KeyState.h"
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "demo/DemoGraphics.h"
 #include "support/SmallShow.h"
 #include "support/HeadlessWindow.h"

@@ -4,7 +4,7 @@
 // repository root.
 #include <benchmark/benchmark.h>
 
-#include "gfx/ShaderSet.h"
+#include "demo/ShaderSet.h"
 #include "support/HeadlessDevice.h"
 
 namespace {

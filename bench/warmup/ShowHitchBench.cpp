@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "app/KeyState.h"
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "demo/DemoGraphics.h"
 #include "gfx/GraphicsDevice.h"
 #include "platform/d3d11/D3D11Device.h"

@@ -12,7 +12,7 @@
 #include "app/Application.h"
 #include "app/KeyState.h"
 #include "app/SetupDialog.h"
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "demo/DemoGraphics.h"
 #include "platform/win32/Platform.h"
 

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "platform/bass/Bass.h"
 #include "platform/win32/Clock.h"
 #include "support/PrivatePulse.h"

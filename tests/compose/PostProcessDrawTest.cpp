@@ -12,7 +12,7 @@
 #include <deque>
 #include <vector>
 
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "fx/SpriteGeometry.h"
 #include "gfx/CurveTable.h"
 #include "gfx/PostProcessShader.h"

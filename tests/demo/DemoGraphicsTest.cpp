@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "demo/RenderTextureSizes.h"
+#include "demo/ShaderSet.h"
 #include "fx/Sprite.h"
 #include "gfx/GraphicsDevice.h"
 #include "gfx/RenderTexture.h"
-#include "gfx/ShaderSet.h"
 #include "platform/win32/MessageBox.h"
 #include "scene/SceneLibrary.h"
 #include "tests/demo/HeadlessShow.h"

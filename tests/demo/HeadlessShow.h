@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/KeyState.h"
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "demo/DemoGraphics.h"
 #include "support/HeadlessWindow.h"
 #include "tools/capture/PngFile.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "fx/BillboardShader.h"
 #include "fx/InstanceShader.h"
 #include "fx/LineShader.h"

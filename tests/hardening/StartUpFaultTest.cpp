@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/KeyState.h"
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "demo/DemoGraphics.h"
 #include "platform/d3d11/D3D11FaultInjection.h"
 #include "platform/win32/Clock.h"

@@ -8,7 +8,7 @@
 #include <deque>
 #include <vector>
 
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "gfx/PostProcessShader.h"
 #include "gfx/RenderTexture.h"
 #include "tests/d3d11/D3D11TestSupport.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/KeyState.h"
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "demo/DemoGraphics.h"
 #include "demo/ShowSeek.h"
 #include "gfx/GraphicsDevice.h"

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "app/KeyState.h"
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "demo/DemoGraphics.h"
 #include "gfx/GraphicsDevice.h"
 #include "platform/d3d11/D3D11Device.h"

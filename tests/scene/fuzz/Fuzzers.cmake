@@ -12,7 +12,7 @@ if(TESSARY_CLANGXX AND NOT TESSARY_SANITIZE)
       ${root}/scene/ScenePreparation.cpp ${root}/scene/PolyObjectMesh.cpp ${root}/scene/SceneObject.cpp
       ${root}/scene/SceneUpdate.cpp ${root}/scene/SceneCamera.cpp)
   file(GLOB fuzz_anim_sources ${root}/anim/*.cpp)
-  set(fuzz_libs $<TARGET_FILE:scene> $<TARGET_FILE:gfx> $<TARGET_FILE:anim> $<TARGET_FILE:app_timer>
+  set(fuzz_libs $<TARGET_FILE:scene> $<TARGET_FILE:gfx> $<TARGET_FILE:anim> $<TARGET_FILE:base_timer>
                 $<TARGET_FILE:platform_d3d11>
                 $<TARGET_FILE:platform_dxgi> $<TARGET_FILE:platform_win32> $<TARGET_FILE:platform_d3dx>
                 $<TARGET_FILE:platform_crt> ${SDL2_LINK_LIBRARIES} ${EPOXY_LINK_LIBRARIES} ${EGL_LINK_LIBRARIES})
@@ -30,7 +30,7 @@ if(TESSARY_CLANGXX AND NOT TESSARY_SANITIZE)
               ${fuzz_anim_sources} -Wl,--start-group ${fuzz_libs} -Wl,--end-group -lpthread -ldl
               -o ${CMAKE_CURRENT_BINARY_DIR}/${kind}_fuzzer
       DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${name}.cpp ${fuzz_reader_sources} ${fuzz_anim_sources}
-              scene gfx anim app_timer platform_d3d11 platform_dxgi platform_win32 platform_d3dx platform_crt
+              scene gfx anim base_timer platform_d3d11 platform_dxgi platform_win32 platform_d3dx platform_crt
       COMMENT "Building the ${kind} fuzzer with clang"
       COMMAND_EXPAND_LISTS VERBATIM)
     list(APPEND fuzzers ${CMAKE_CURRENT_BINARY_DIR}/${kind}_fuzzer)

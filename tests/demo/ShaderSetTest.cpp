@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "gfx/ShaderSet.h"
+#include "demo/ShaderSet.h"
 #include "platform/win32/MessageBox.h"
 #include "tests/d3dx/TargetDevice.h"
 #include "tests/d3dx/ShaderFolder.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/Timer.h"
+#include "base/Timer.h"
 #include "platform/win32/Clock.h"
 
 namespace {
