@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+
+#include "platform/crt/DataPath.h"
 
 namespace {
 
@@ -138,4 +141,14 @@ DataFolderSearch SearchForThisProgram(const std::optional<std::string>& given) {
     search.environment = std::string(environment);
   search.executableFolder = ExecutableFolder();
   return search;
+}
+
+bool UseDataFolderOf(const char* program, const std::optional<std::string>& given) {
+  const DataFolderChoice data = ChooseDataFolder(SearchForThisProgram(given));
+  if (!data.ok) {
+    std::fprintf(stderr, "%s: %s\n", program, data.problem.c_str());
+    return false;
+  }
+  platform::SetDataFolder(data.folder);
+  return true;
 }

@@ -44,5 +44,10 @@ std::string BuildTreeOf(const std::string& executableFolder);
 // line, then $TESSARY_DATA, then the folders relative to its executable.
 DataFolderSearch SearchForThisProgram(const std::optional<std::string>& given);
 
+// For the headless tools: the search above, made the folder that "data\\"
+// names stand for; false, with one line "<program>: <problem>" on standard
+// error, when no folder is complete.
+bool UseDataFolderOf(const char* program, const std::optional<std::string>& given);
+
 // The folder of the running executable (from /proc/self/exe), or empty.
 std::string ExecutableFolder();

@@ -121,8 +121,8 @@ class DemoGraphics {
   bool CreateRenderTextures();
   bool MakeCpuBlur();
   bool CreateShowSprites();
-  // Creates the spec's member sprite; null on failure (the member keeps what
-  // was made, for the teardown).
+  // Creates the sprite of a table entry into the member it names; null on
+  // failure (the member keeps what was made, for the teardown).
   Sprite* CreateSprite(const SpriteSpec& spec);
   bool MakeLoadingBar(float progress);
   void Present();

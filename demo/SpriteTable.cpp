@@ -91,7 +91,7 @@ constexpr Sprite* G::*kShowSpriteReleaseOrder[] = {
 };
 
 // Every sprite that is created is released, once: the teardown list names
-// each spec's member exactly once.
+// each table entry's member exactly once.
 constexpr bool ReleasesEachSpriteOnce() {
   if (std::size(kShowSpriteReleaseOrder) != std::size(kShowSprites)) return false;
   for (const SpriteSpec& spec : kShowSprites) {

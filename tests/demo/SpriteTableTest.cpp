@@ -23,8 +23,8 @@ std::vector<FadeKey> Keys(const char* member) {
   return {keys.begin(), keys.end()};
 }
 
-// DemoGraphics creates its sprite members in this order from the table, one
-// spec after the other: a spec out of place would build the wrong member.
+// DemoGraphics creates its sprite members in this order, one table entry after
+// the other: an entry moved in the table changes the order they are made in.
 TEST(SpriteTable, CreationOrder) {
   const char* order[] = {"compositeSprite", "glowBlendSprite", "glowDownSprite",
                          "backgroundSprite", "radialSprite", "introSprite1", "introSprite2",

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/DataFolder.h"
 #include "platform/win32/Clock.h"
 #include "support/SceneRig.h"
-#include "tools/capture/CaptureDataFolder.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ bool RunScenePreviewCommand(int argc, const char* const* argv, int& status) {
     std::fprintf(stderr, "capture: --scene needs a name\n");
     return true;
   }
-  if (!UseCaptureDataFolder(dataFolder)) {
+  if (!UseDataFolderOf("capture", dataFolder)) {
     status = 1;
     return true;
   }

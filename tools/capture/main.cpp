@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/DataFolder.h"
 #include "app/KeyState.h"
 #include "base/Timer.h"
 #include "demo/DemoGraphics.h"
@@ -21,7 +22,6 @@
 #include "platform/win32/Utf8.h"
 #include "platform/win32/Windows.h"
 #include "tools/capture/BackBufferReader.h"
-#include "tools/capture/CaptureDataFolder.h"
 #include "tools/capture/CaptureOptions.h"
 #include "tools/capture/ExportProgress.h"
 #include "support/HeadlessWindow.h"
@@ -268,7 +268,7 @@ int main(int argc, char** argv) {
     std::fputs(CaptureUsage(), stdout);
     return 0;
   }
-  if (!UseCaptureDataFolder(options.dataFolder)) return 1;
+  if (!UseDataFolderOf("capture", options.dataFolder)) return 1;
   if (std::string error; !options.mp4.empty() && FindFfmpeg(error).empty()) {
     std::fprintf(stderr, "capture: %s\n", error.c_str());
     return 1;

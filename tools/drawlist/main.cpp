@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "app/DataFolder.h"
-#include "platform/crt/DataPath.h"
 #include "tools/drawlist/ShowDrawRecorder.h"
 
 int main(int argc, char** argv) {
@@ -51,12 +50,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "drawlist: give one of --write FILE and --check, a size of at least 8 and 1..240 fps\n");
     return 2;
   }
-  const DataFolderChoice data = ChooseDataFolder(SearchForThisProgram(std::nullopt));
-  if (!data.ok) {
-    std::fprintf(stderr, "drawlist: %s\n", data.problem.c_str());
-    return 1;
-  }
-  platform::SetDataFolder(data.folder);
+  if (!UseDataFolderOf("drawlist", std::nullopt)) return 1;
   std::vector<d3d11::DrawVariant> all;
   std::set<std::string> seen;
   std::size_t unwarmed = 0;
