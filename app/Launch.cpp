@@ -10,6 +10,7 @@
 #include "app/ExitAtOnce.h"
 #include "app/LastSettings.h"
 #include "app/SetupDialog.h"
+#include "base/AllocatorPolicy.h"
 #include "platform/bass/Bass.h"
 #include "platform/crt/DataPath.h"
 
@@ -64,6 +65,7 @@ constexpr bool kFullTeardown = false;
 }  // namespace
 
 int RunTessary(int argc, char** argv) {
+  base::UseShowAllocatorPolicy();
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   const CommandLineParse parse = ParseCommandLine(arguments);

@@ -11,15 +11,23 @@
 namespace {
 
 constexpr int kMostWorkers = 15;
-// Beyond this the front end's share falls below the merge and the extra
-// partial targets (a float colour layer each) cost more than they save.
-constexpr int kDefaultWorkers = 5;
-// The partial targets' bytes a pixel (RGBA32F colour, depth-stencil, depth
-// words) and what they may take by default: five workers at 1280 x 720, two
-// at 1920 x 1080. With the bins each worker holds while it draws, a third
-// worker at 1920 x 1080 raised the swarm's peak resident set by 75 MB.
-constexpr double kBytesPerPixel = 24.0;
-constexpr double kTargetBudget = 112.0 * 1024 * 1024;
+
+// Workers by the target's pixels, at most. Each keeps a float layer of the
+// target's size, its own bins and its own compiled draws: about 47 MB at
+// 1280 x 720 and 70 MB at 1920 x 1080, where the show's own memory has
+// grown too. Five hold section 2 within its frame budget at 1280 x 720 (more
+// cost more in the merge than they save); at 1920 x 1080 one keeps the show's
+// peak near 600 MB, where a second would add 70 MB for a sixth of the
+// section's frame time.
+struct WorkersUpTo {
+  double pixels;
+  int workers;
+};
+constexpr WorkersUpTo kWorkersBySize[] = {
+    {1280.0 * 720, 5},
+    {1600.0 * 900, 2},
+    {1920.0 * 1080, 1},
+};
 
 // -1: unset (the adapter decides), else the count asked for.
 int FromEnvironment() {
@@ -44,6 +52,8 @@ int SplitDrawWorkers(const char* adapterDescription, int width, int height) {
   if (asked >= 0) return asked;
   if (!IsSoftwareAdapter(adapterDescription) || width <= 0 || height <= 0) return 0;
   const int cpus = static_cast<int>(std::thread::hardware_concurrency());
-  const int affordable = static_cast<int>(kTargetBudget / (kBytesPerPixel * width * height));
-  return std::clamp(std::min(cpus - 1, affordable), 0, kDefaultWorkers);
+  const double pixels = double(width) * double(height);
+  for (const WorkersUpTo& size : kWorkersBySize)
+    if (pixels <= size.pixels) return std::clamp(std::min(cpus - 1, size.workers), 0, kMostWorkers);
+  return 0;
 }

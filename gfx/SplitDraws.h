@@ -5,9 +5,9 @@
 #pragma once
 
 // Each worker keeps a layer of partial targets the size of the draw's target
-// (24 bytes a pixel with a float colour target): the default count for a
-// width x height target stays within a budget for them, so a large screen
-// gets fewer workers.
+// (24 bytes a pixel with a float colour target) and bins of its own: the
+// default count for a width x height target falls as the screen grows, so
+// that a large screen keeps the show's memory in bounds.
 //
 // TESSARY_SPLIT_DRAWS=off (or 0) keeps every draw whole, =N uses N workers
 // (at most 15, whatever the budget); unset or empty: the default for the

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/AllocatorPolicy.h"
 #include "gfx/GraphicsDevice.h"
 #include "platform/win32/Clock.h"
 #include "tools/capture/BackBufferReader.h"
@@ -30,6 +31,8 @@ bool ParseBenchSize(const char* program, const char* value, int& width, int& hei
 }
 
 BenchShow::BenchShow(int widthIn, int heightIn) : width(widthIn), height(heightIn) {
+  // As the programs that play the show do.
+  base::UseShowAllocatorPolicy();
   fs::current_path(TESSARY_SOURCE_DIR);
   realContent = RealContentPresent();
   if (!realContent) folder = std::make_unique<ShowFolder>("bench");

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "app/KeyState.h"
+#include "base/AllocatorPolicy.h"
 #include "base/Timer.h"
 #include "demo/DemoGraphics.h"
 #include "gfx/GraphicsDevice.h"
@@ -59,6 +60,7 @@ double CpuMs(const rusage& r) {
 
 // One start: load, draw the show's first frame, report.
 int RunChild(int width, int height) {
+  base::UseShowAllocatorPolicy();
   fs::current_path(TESSARY_SOURCE_DIR);
   platform::SetVirtualClockMicroseconds(0);
   Timer timer;

@@ -105,13 +105,22 @@ SplitSnapshot Snapshot(const D3D11DeviceContext& c, const SplitDraw& draw) {
 // instance-pixels of them queued in the driver (the bins of a batch grow with
 // the pixels its triangles cover). Its first wait also waits for the scene
 // drawn before the split draw, so at 1280 x 720 the swarm's part (three
-// batches) goes without one; at 1920 x 1080 its part is larger and would keep
-// about 150 MB of bins, so one batch draws while the next is sent.
+// batches) goes without one. A part too large for that (at 1920 x 1080 it
+// would keep about 75 MB of bins in two of the caller's batches) goes in the
+// workers' small batches instead, one drawing while the next is sent.
 constexpr double kDeviceQueuedInstancePixels = 4.0 * 500 * 1280 * 720;
 
-int DeviceBatchesInFlight(GLuint perFlush, UINT width, UINT height) {
+struct DeviceBatches {
+  GLuint perFlush;
+  int inFlight;
+};
+
+DeviceBatches DeviceBatchesFor(GLuint callerPerFlush, GLuint count, UINT width, UINT height) {
+  const GLuint perFlush = callerPerFlush ? callerPerFlush : count;
   const double batch = std::max(1.0, double(perFlush) * width * height);
-  return std::max(1, int(kDeviceQueuedInstancePixels / batch));
+  const int inFlight = std::max(1, int(kDeviceQueuedInstancePixels / batch));
+  if ((count + perFlush - 1) / std::max(1u, perFlush) <= GLuint(inFlight)) return {perFlush, inFlight};
+  return {SmallBatchInstances(GLsizei(width), GLsizei(height), callerPerFlush), 1};
 }
 
 }  // namespace
@@ -122,7 +131,12 @@ SplitDrawer::~SplitDrawer() {
 }
 
 void SplitDrawer::Presented() {
-  if (!drewThisFrame_ && targets.colour) ReleaseSplitTargets(targets);
+  if (drewThisFrame_) {
+    idlePresents_ = 0;
+  } else {
+    if (targets.colour) ReleaseSplitTargets(targets);
+    if (workers_ && ++idlePresents_ >= kIdlePresentsBeforeRelease) workers_.reset();
+  }
   drewThisFrame_ = false;
 }
 
@@ -167,15 +181,15 @@ bool DrawIndexedInstancedSplit(ID3D11DeviceContext* context, const SplitDraw& dr
   else
     glFlush();
   const SplitSnapshot s = Snapshot(c, draw);
-  const GLuint devicePerFlush = draw.instancesPerFlush ? draw.instancesPerFlush : draw.instanceCount;
-  const int deviceInFlight = DeviceBatchesInFlight(devicePerFlush, colour.desc.Width, colour.desc.Height);
   std::vector<SplitPart> workerParts;
   GLuint first[kMostWorkers + 2] = {};
   for (int i = 0; i <= parts; ++i)
     first[i] = draw.startInstance + GLuint(std::uint64_t(draw.instanceCount) * std::uint64_t(i) / std::uint64_t(parts));
   for (int i = 1; i < parts; ++i) workerParts.push_back({first[i], first[i + 1] - first[i], i - 1});
   workers->Start(s, split.targets, workerParts);
-  DrawSplitInstances(s, first[0], first[1] - first[0], devicePerFlush, deviceInFlight);
+  const DeviceBatches own =
+      DeviceBatchesFor(draw.instancesPerFlush, first[1] - first[0], colour.desc.Width, colour.desc.Height);
+  DrawSplitInstances(s, first[0], first[1] - first[0], own.perFlush, own.inFlight);
   const bool drawn = workers->Wait();
   if (drawn && split.merge.Draw(split.targets, parts - 1, device.State(), device.EmptyVertexArray())) {
     // The merge set its own pipeline, vertex array, texture and fixed state.
@@ -185,7 +199,9 @@ bool DrawIndexedInstancedSplit(ID3D11DeviceContext* context, const SplitDraw& dr
     static bool warned = false;
     if (!warned) Warn("SplitDraw", "a worker could not draw its part; the device drew it");
     warned = true;
-    DrawSplitInstances(s, first[1], first[parts] - first[1], devicePerFlush, deviceInFlight);
+    const DeviceBatches rest =
+        DeviceBatchesFor(draw.instancesPerFlush, first[parts] - first[1], colour.desc.Width, colour.desc.Height);
+    DrawSplitInstances(s, first[1], first[parts] - first[1], rest.perFlush, rest.inFlight);
   }
   return true;
 }

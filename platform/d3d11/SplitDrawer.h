@@ -23,9 +23,13 @@ class SplitDrawer {
   SplitWorkers* Workers(int count);
   // A split draw ran this frame (or not): a frame presented without one gives
   // the partial targets back, which at a large size are a float colour layer
-  // per worker; the workers stay.
+  // per worker. The workers go after a second of frames without one (their
+  // contexts hold their own compiled draws and bins, about 20 MB each at
+  // 1920 x 1080), to be made again by the next split draw.
   void Drew() { drewThisFrame_ = true; }
   void Presented();
+  static constexpr int kIdlePresentsBeforeRelease = 30;
+  bool HasWorkers() const { return workers_ != nullptr; }
 
   SplitTargets targets;
   SplitMerge merge;
@@ -34,6 +38,7 @@ class SplitDrawer {
   std::unique_ptr<SplitWorkers> workers_;
   bool refused_ = false;
   bool drewThisFrame_ = false;
+  int idlePresents_ = 0;
 };
 
 }  // namespace d3d11

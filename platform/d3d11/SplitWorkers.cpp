@@ -210,12 +210,8 @@ bool SplitWorkers::Worker::Draw(const SplitSnapshot& s, const SplitTargets& t, c
   gl.Viewport(0, s.viewport, s.viewport[4], s.viewport[5]);
 
   // This context holds only its own part, so its waits never wait for the
-  // device's scene: one batch drawing while the next is sent, the batches
-  // smaller as the target grows (160 instances at 1280 x 720).
-  const double pixels = std::max(1.0, double(t.width) * double(t.height));
-  GLuint perFlush = GLuint(std::max(1.0, kWorkerBatchInstancePixels / pixels));
-  if (s.instancesPerFlush) perFlush = std::min(perFlush, s.instancesPerFlush);
-  DrawSplitInstances(s, part.first, part.count, perFlush, 1);
+  // device's scene: one batch drawing while the next is sent.
+  DrawSplitInstances(s, part.first, part.count, SmallBatchInstances(t.width, t.height, s.instancesPerFlush), 1);
 
   // The depth as integers, for the merge.
   glBindBuffer(GL_PIXEL_PACK_BUFFER, t.depthWords);
@@ -226,6 +222,12 @@ bool SplitWorkers::Worker::Draw(const SplitSnapshot& s, const SplitTargets& t, c
   glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
   glFinish();
   return glGetError() == GL_NO_ERROR;
+}
+
+GLuint SmallBatchInstances(GLsizei width, GLsizei height, GLuint callerPerFlush) {
+  const double pixels = std::max(1.0, double(width) * double(height));
+  const GLuint perFlush = GLuint(std::max(1.0, kWorkerBatchInstancePixels / pixels));
+  return callerPerFlush ? std::min(perFlush, callerPerFlush) : perFlush;
 }
 
 void DrawSplitInstances(const SplitSnapshot& s, GLuint first, GLuint count, GLuint perFlush, int batchesInFlight) {

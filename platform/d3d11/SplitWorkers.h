@@ -65,6 +65,11 @@ struct SplitSnapshot {
 // instance at 1920 x 1080).
 void DrawSplitInstances(const SplitSnapshot& s, GLuint first, GLuint count, GLuint perFlush, int batchesInFlight);
 
+// The batch of a context that waits for its own batches only: smaller as the
+// target grows (160 instances at 1280 x 720, 71 at 1920 x 1080), and never
+// above `callerPerFlush` (0: no bound of the caller's).
+GLuint SmallBatchInstances(GLsizei width, GLsizei height, GLuint callerPerFlush);
+
 // Instances [first, first + count) into layer `layer` of the targets.
 struct SplitPart {
   GLuint first = 0, count = 0;

@@ -11,6 +11,7 @@
 #include "platform/d3d11/D3D11Context.h"
 #include "platform/d3d11/D3D11Device.h"
 #include "platform/d3d11/SplitDraw.h"
+#include "platform/d3d11/SplitDrawer.h"
 #include "platform/d3d11/SplitTargets.h"
 #include "tests/d3d11/D3D11TestSupport.h"
 
@@ -273,6 +274,34 @@ TEST_F(SplitDrawTest, RefusesDrawsWhoseResultDependsOnMoreThanDepth) {
 
 // Every 24-bit depth a worker can hold comes out of the merge as the same
 // 24 bits (the merge writes it through a float), in strips of 2^20 values.
+// Frames presented without a split draw give the partial targets back at
+// once and the workers after a second of them; the next split draw makes
+// both again and draws the same picture.
+TEST_F(SplitDrawTest, IdleFramesGiveTheWorkersBackAndTheNextSplitMakesThemAgain) {
+  const std::vector<Instance> field = Field();
+  Target& whole = MakeTarget(kWidth, kHeight, DXGI_FORMAT_R32G32B32A32_FLOAT, true);
+  Draw(whole, field, 0);
+  const std::vector<Float4> expected = ReadFloat4(whole.texture);
+  d3d11::D3D11Device& d = d3d11::D3D11DeviceContext::From(context)->Device();
+  Target& split = MakeTarget(kWidth, kHeight, DXGI_FORMAT_R32G32B32A32_FLOAT, true);
+  Draw(split, field, kWorkers);
+  d3d11::SplitDrawer& drawer = d.Split();
+  drawer.Presented();  // the frame that drew
+  ASSERT_NE(drawer.targets.colour, 0u);
+  ASSERT_TRUE(drawer.HasWorkers());
+  for (int frame = 1; frame < d3d11::SplitDrawer::kIdlePresentsBeforeRelease; ++frame) drawer.Presented();
+  EXPECT_EQ(drawer.targets.colour, 0u);
+  EXPECT_TRUE(drawer.HasWorkers()) << "released before a second of idle frames";
+  drawer.Presented();
+  EXPECT_FALSE(drawer.HasWorkers());
+
+  Draw(split, field, kWorkers);
+  EXPECT_TRUE(drawer.HasWorkers());
+  const std::vector<Float4> got = ReadFloat4(split.texture);
+  ASSERT_EQ(got.size(), expected.size());
+  EXPECT_EQ(std::memcmp(got.data(), expected.data(), got.size() * sizeof(Float4)), 0);
+}
+
 TEST_F(SplitDrawTest, MergeKeepsEveryDepthValue) {
   constexpr GLsizei kSide = 1024;
   Target& t = MakeTarget(kSide, kSide, DXGI_FORMAT_R8G8B8A8_UNORM, true);

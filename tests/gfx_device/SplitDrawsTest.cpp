@@ -17,15 +17,17 @@ struct SizeCase {
   int workers;  // before the machine's own bound (its cores less one)
 };
 
-TEST(SplitDraws, DefaultWorkersKeepThePartialTargetsWithinTheirBudget) {
+TEST(SplitDraws, DefaultWorkersShrinkAsTheScreenGrows) {
   if (std::getenv("TESSARY_SPLIT_DRAWS") != nullptr) GTEST_SKIP() << "TESSARY_SPLIT_DRAWS is set";
   const char* const software = "llvmpipe (LLVM 15.0.6, 256 bits)";
   const SizeCase cases[] = {
       {software, 640, 360, 5},
       {software, 1280, 720, 5},
-      {software, 1600, 900, 3},
-      {software, 1920, 1080, 2},
-      {software, 2560, 1440, 1},
+      {software, 1366, 768, 2},
+      {software, 1600, 900, 2},
+      {software, 1920, 1080, 1},
+      {software, 1920, 1200, 0},
+      {software, 2560, 1440, 0},
       {software, 3840, 2160, 0},
       {software, 0, 0, 0},
       {"AMD Radeon RX 6800 (radeonsi, navi21, LLVM 15.0.6, DRM 3.49)", 1280, 720, 0},

@@ -13,6 +13,7 @@
 
 #include "app/DataFolder.h"
 #include "app/KeyState.h"
+#include "base/AllocatorPolicy.h"
 #include "base/Timer.h"
 #include "demo/DemoGraphics.h"
 #include "demo/ShowSeek.h"
@@ -257,6 +258,7 @@ int Run(const CaptureOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  base::UseShowAllocatorPolicy();
   if (int status = 0; RunScenePreviewCommand(argc, argv, status)) return status;
   CaptureOptions options;
   std::string error;
