@@ -13,6 +13,7 @@
 #include "demo/DemoGraphics.h"
 #include "support/SmallShow.h"
 #include "support/HeadlessWindow.h"
+#include "tools/capture/BackBufferReader.h"
 
 // The value of a benchmark's --size option, WIDTHxHEIGHT from 16x16 to
 // 7680x4320, into width and height; false with a message naming `program`.
@@ -42,4 +43,8 @@ struct BenchShow {
   DemoGraphics demo;
   std::int64_t clockUs = 0;
   bool ok = false;
+
+ private:
+  std::unique_ptr<BackBufferRing> readBack;
+  RgbImage frame;
 };

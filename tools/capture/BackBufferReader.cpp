@@ -74,8 +74,10 @@ BackBufferRing::~BackBufferRing() {
 
 bool BackBufferRing::Collect(RgbImage& image) {
   pending_ = false;
+  // An image kept from the frame before is written over in place.
+  if (MapToRgb(context_, staging_[next_], image)) return true;
   image = RgbImage{};
-  return MapToRgb(context_, staging_[next_], image);
+  return false;
 }
 
 bool BackBufferRing::Push(RgbImage& image, bool& ready) {
