@@ -3,8 +3,8 @@
 // show steps at 30 frames per second on the virtual clock. Between sections
 // the frames run with their draws skipped (the capture tool's seek: the same
 // state, only the CPU work); the first seconds of every section are drawn,
-// each frame ended by reading the back buffer back as a window's present and
-// the capture tool do, so that what the driver holds for drawn frames counts.
+// each frame ended by waiting until the driver has drawn it, as a window's
+// present does, so that what the driver holds for drawn frames counts.
 //
 //   BM_FirstFrame   start-up and the first frame: rss_mb after it, peak_mb
 //                   over start-up and the frame;
@@ -16,11 +16,15 @@
 //                   arenas), threads;
 //   BM_ShowPeak     peak_mb: the largest of all the above.
 //
-//   memory_bench [--size=1280x720] [--seconds=S] [--present-only]
-// --seconds sets the drawn seconds per section (default 2); --present-only
-// only presents the drawn frames (the headless present does not wait for the
-// driver, so it may take more frames in at once).
+//   memory_bench [--size=1280x720] [--seconds=S] [--read-back | --present-only]
+// --seconds sets the drawn seconds per section (default 2); --read-back
+// ends each frame by reading it back as a one-shot capture does, into a
+// staging texture and a picture made for the frame (about 22 MB more at
+// 1920 x 1080 while it lasts); --present-only only presents the drawn
+// frames (the headless present does not wait for the driver, so it may take
+// more frames in at once).
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,7 +43,8 @@ namespace {
 int gWidth = 1920;
 int gHeight = 1080;
 double gSeconds = 2.0;
-bool gReadBack = true;
+enum class FrameEnd { kWait, kReadBack, kPresentOnly };
+FrameEnd gFrameEnd = FrameEnd::kWait;
 
 std::unique_ptr<BenchShow> show;
 double gShowPeakMb = 0.0;
@@ -55,7 +60,8 @@ BenchShow* TheShow(benchmark::State& state) {
 
 void DrawnFrame(BenchShow& s) {
   s.Step();
-  if (gReadBack) s.Finish();
+  if (gFrameEnd == FrameEnd::kWait) glFinish();
+  if (gFrameEnd == FrameEnd::kReadBack) s.ReadBack();
 }
 
 // Runs the frames before show time `ms` with their draws skipped.
@@ -131,7 +137,9 @@ bool ParseOwnOptions(int& argc, char** argv) {
         return false;
       }
     } else if (std::strcmp(a, "--present-only") == 0) {
-      gReadBack = false;
+      gFrameEnd = FrameEnd::kPresentOnly;
+    } else if (std::strcmp(a, "--read-back") == 0) {
+      gFrameEnd = FrameEnd::kReadBack;
     } else {
       argv[out++] = argv[i];
     }

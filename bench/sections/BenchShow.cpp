@@ -6,6 +6,7 @@
 
 #include "base/AllocatorPolicy.h"
 #include "gfx/GraphicsDevice.h"
+#include "gfx/ReleaseAndClear.h"
 #include "platform/win32/Clock.h"
 #include "tools/capture/BackBufferReader.h"
 
@@ -44,7 +45,8 @@ BenchShow::BenchShow(int widthIn, int heightIn) : width(widthIn), height(heightI
 }
 
 BenchShow::~BenchShow() {
-  readBack.reset();
+  ReleaseAndClear(staging);
+  ReleaseAndClear(backBuffer);
   demo.Shutdown();
   headless.Destroy();
   platform::DisableVirtualClock();
@@ -59,14 +61,34 @@ void BenchShow::Step() {
 
 void BenchShow::JumpTo(std::int64_t ms) { clockUs = std::max(clockUs, ms * 1000 - kStepUs); }
 
-void BenchShow::Finish() {
-  // One staging copy kept for the run: a frame's wait, not the allocation
-  // of a frame-sized picture, is what the benchmarks time.
-  if (readBack == nullptr)
-    readBack = std::make_unique<BackBufferRing>(demo.graphicsDevice->swapChain, demo.graphicsDevice->device,
-                                                demo.graphicsDevice->context);
-  bool ready = false;
-  if (!readBack->Push(frame, ready) || !readBack->Drain(frame, ready)) frame = RgbImage{};
-  volatile std::uint8_t sink = frame.rgb.empty() ? 0 : frame.rgb[0];
+void BenchShow::ReadBack() {
+  RgbImage image;
+  ReadBackBuffer(demo.graphicsDevice->swapChain, demo.graphicsDevice->device, demo.graphicsDevice->context, image);
+  volatile std::uint8_t sink = image.rgb.empty() ? 0 : image.rgb[0];
   (void)sink;
+}
+
+void BenchShow::Finish() {
+  // One staging copy of the back buffer kept for the run: the wait for the
+  // frame, not the making of a frame-sized picture, is what is timed.
+  ID3D11DeviceContext* context = demo.graphicsDevice->context;
+  if (backBuffer == nullptr) {
+    if (FAILED(demo.graphicsDevice->swapChain->GetBuffer(0, IID_ID3D11Texture2D,
+                                                         reinterpret_cast<void**>(&backBuffer))))
+      return;
+    D3D11_TEXTURE2D_DESC desc{};
+    backBuffer->GetDesc(&desc);
+    desc.Usage = D3D11_USAGE_STAGING;
+    desc.BindFlags = 0;
+    desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
+    desc.MiscFlags = 0;
+    if (FAILED(demo.graphicsDevice->device->CreateTexture2D(&desc, nullptr, &staging))) return;
+  }
+  if (staging == nullptr) return;
+  context->CopyResource(staging, backBuffer);
+  D3D11_MAPPED_SUBRESOURCE mapped{};
+  if (FAILED(context->Map(staging, 0, D3D11_MAP_READ, 0, &mapped))) return;
+  volatile std::uint8_t sink = *static_cast<const std::uint8_t*>(mapped.pData);
+  (void)sink;
+  context->Unmap(staging, 0);
 }

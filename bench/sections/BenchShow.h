@@ -11,9 +11,9 @@
 #include "app/KeyState.h"
 #include "base/Timer.h"
 #include "demo/DemoGraphics.h"
+#include "platform/d3d11/D3D11.h"
 #include "support/SmallShow.h"
 #include "support/HeadlessWindow.h"
-#include "tools/capture/BackBufferReader.h"
 
 // The value of a benchmark's --size option, WIDTHxHEIGHT from 16x16 to
 // 7680x4320, into width and height; false with a message naming `program`.
@@ -29,8 +29,12 @@ struct BenchShow {
   void Step();
   // Jumps the clock to just before show time `ms`: the next step is `ms`.
   void JumpTo(std::int64_t ms);
-  // Reads the back buffer back, which waits for everything drawn so far.
+  // Copies the back buffer into a staging texture kept for the run and maps
+  // it, which waits for everything drawn so far.
   void Finish();
+  // The same through a staging texture and a picture made for this frame
+  // alone, as a one-shot capture reads a frame.
+  void ReadBack();
 
   static constexpr std::int64_t kStepUs = 1'000'000 / 30;
 
@@ -45,6 +49,6 @@ struct BenchShow {
   bool ok = false;
 
  private:
-  std::unique_ptr<BackBufferRing> readBack;
-  RgbImage frame;
+  ID3D11Texture2D* backBuffer = nullptr;
+  ID3D11Texture2D* staging = nullptr;
 };
