@@ -180,7 +180,9 @@ float3 SurfaceNormal(PixelInput input)
 }
 
 // The lit fraction of the first light at this point: 3 x 3 texels around it,
-// each read at its centre.
+// the edge texel standing in for those outside the map (the clamping
+// sampler). Each texel is taken whole: four gathers of a channel cover 4 x 4
+// texels around it, of which the 3 x 3 count.
 float ShadowFactor(float4 lightClip, float nDotL)
 {
     if (!SHADOWS_ENABLED || lightClip.w <= 1e-6f) return 1.0f;
@@ -190,19 +192,28 @@ float ShadowFactor(float4 lightClip, float nDotL)
     uint width, height;
     shadowTexture.GetDimensions(width, height);
     float2 size = max(float2(width, height), float2(1.0f, 1.0f));
-    float2 centre = floor(uv * size) + 0.5f;
-    float bias = 0.0004f + 0.0016f * (1.0f - saturate(nDotL));
-    float lit = 0.0f;
-    for (int y = -1; y <= 1; ++y)
-    {
-        for (int x = -1; x <= 1; ++x)
-        {
-            float4 texel = shadowTexture.SampleLevel(clampSampler, (centre + float2(x, y)) / size, 0.0f);
-            bool shadowed = texel.g > 0.5f && ndc.z - bias > texel.r;
-            lit += shadowed ? 0.0f : 1.0f;
-        }
-    }
-    return lit / 9.0f;
+    // A gather at the upper-left corner of the centre texel takes it, its
+    // upper-left neighbour and the two between them; three more, two texels
+    // to the right, below, and both, cover the rest.
+    float2 corner = floor(uv * size) / size;
+    float2 step = 2.0f / size;
+    float depth = ndc.z - (0.0004f + 0.0016f * (1.0f - saturate(nDotL)));
+    // Gather order: w upper left, z upper right, x lower left, y lower right.
+    float4 r0 = shadowTexture.GatherRed(clampSampler, corner);
+    float4 g0 = shadowTexture.GatherGreen(clampSampler, corner);
+    float4 r1 = shadowTexture.GatherRed(clampSampler, corner + float2(step.x, 0.0f));
+    float4 g1 = shadowTexture.GatherGreen(clampSampler, corner + float2(step.x, 0.0f));
+    float4 r2 = shadowTexture.GatherRed(clampSampler, corner + float2(0.0f, step.y));
+    float4 g2 = shadowTexture.GatherGreen(clampSampler, corner + float2(0.0f, step.y));
+    float4 r3 = shadowTexture.GatherRed(clampSampler, corner + step);
+    float4 g3 = shadowTexture.GatherGreen(clampSampler, corner + step);
+    // 1 for each texel of a caster nearer than the point.
+    float4 s0 = float4(g0 > 0.5f) * float4(depth > r0);
+    float2 s1 = float2(g1.wx > 0.5f) * float2(depth > r1.wx);
+    float2 s2 = float2(g2.wz > 0.5f) * float2(depth > r2.wz);
+    float s3 = float(g3.w > 0.5f) * float(depth > r3.w);
+    float shadowed = s0.x + s0.y + s0.z + s0.w + s1.x + s1.y + s2.x + s2.y + s3;
+    return (9.0f - shadowed) / 9.0f;
 }
 
 // Light i of the scene, of kind `type`, onto the point: its diffuse into

@@ -66,6 +66,10 @@ cbuffer CurveTable : register(b1)
 
 Texture2D shaderTexture : register(t0);
 SamplerState sampleType : register(s0);
+#ifdef POSTPROCESS_OVER
+// The picture the layer goes over (GlowOver below).
+Texture2D underTexture : register(t1);
+#endif
 
 struct PixelInput
 {
@@ -243,19 +247,19 @@ float4 Glitch(PixelInput input)
 
 float4 Downsample(PixelInput input)
 {
-    // 4 x 4 taps spread over the target pixel's footprint in the source: at a
-    // quarter size they land on texel centres, an exact box filter.
+    // The mean of 4 x 4 taps spread over the target pixel's footprint in the
+    // source (at a quarter size they land on texel centres, an exact box
+    // filter). At the two sizes drawn, a quarter and the same size, each two
+    // neighbouring taps of a row lie in one cell of the linear filter, where
+    // it is linear, so their mean is the one tap half-way between them: 2 x 2
+    // taps at a quarter of the footprint from its centre give the same mean
+    // (at a quarter, the means of texel pairs; at the same size, weights 1/8,
+    // 3/4, 1/8 along each axis). At other sizes the filter is a little wider.
     float2 footprint = float2(abs(ddx(input.uv.x)), abs(ddy(input.uv.y)));
-    float4 sum = float4(0.0f, 0.0f, 0.0f, 0.0f);
-    for (int y = 0; y < 4; ++y)
-    {
-        for (int x = 0; x < 4; ++x)
-        {
-            float2 o = (float2((float)x, (float)y) + 0.5f) / 4.0f - 0.5f;
-            sum += Fetch(input.uv + o * footprint);
-        }
-    }
-    float3 c = sum.rgb / 16.0f;
+    float2 o = footprint * 0.25f;
+    float4 sum = Fetch(input.uv + float2(-o.x, -o.y)) + Fetch(input.uv + float2(o.x, -o.y)) +
+                 Fetch(input.uv + float2(-o.x, o.y)) + Fetch(input.uv + float2(o.x, o.y));
+    float3 c = sum.rgb / 4.0f;
     float l = dot(c, kLuma);
     float knee = smoothstep(0.3f, 0.9f, l);
     return float4(c * (1.0f + 0.5f * knee), knee);
@@ -290,6 +294,25 @@ float4 NeonTint(PixelInput input)
     return float4(c * tint, 1.0f);
 }
 
+#ifdef POSTPROCESS_OVER
+// Built with POSTPROCESS_OVER as well: the plain draw of this layer, blended
+// as the alpha blend state blends it over the target, over the picture in t1
+// instead (of the target's size: the texel under each pixel). So a copy of a
+// picture and a faded layer over it take one pass instead of two. The blend
+// unit rounds the picture below to the target's levels first; this does not,
+// so a pixel under the layer may differ from the two passes by a level.
+float4 GlowOver(PixelInput input)
+{
+    float4 layer = PlainDraw(input);
+    uint width, height;
+    underTexture.GetDimensions(width, height);
+    int2 last = int2(max(width, 1u), max(height, 1u)) - 1;
+    float3 under = underTexture.Load(int3(clamp(int2(input.position.xy), int2(0, 0), last), 0)).rgb;
+    float a = saturate(layer.a);
+    return float4(saturate(layer.rgb) * a + saturate(under) * (1.0f - a), a);
+}
+#endif
+
 // Built with POSTPROCESS_MODE defined, the shader is that one look alone: the
 // choice below folds away at compile time, so a pixel pays only for its look.
 // Without it the look follows the `mode` word.
@@ -312,6 +335,9 @@ static const int kMode = POSTPROCESS_MODE;
 
 float4 PostProcess_PS(PixelInput input) : SV_TARGET
 {
+#ifdef POSTPROCESS_OVER
+    return GlowOver(input);
+#else
     if (kMode == POST_FILM)            return Film(input);
     if (kMode == POST_GRADE)           return Grade(input);
     if (kMode == POST_CHROMATIC_SPLIT) return ChromaticSplit(input);
@@ -322,4 +348,5 @@ float4 PostProcess_PS(PixelInput input) : SV_TARGET
     if (kMode == POST_STREAKS)         return Streaks(input);
     if (kMode == POST_NEON_TINT)       return NeonTint(input);
     return PlainDraw(input);
+#endif
 }

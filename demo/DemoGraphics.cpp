@@ -319,10 +319,12 @@ void DemoGraphics::BlurComposite() {
   RestoreScreenTarget();
   compositeSprite->texture = sceneTexture->shaderResourceView;
   compositeSprite->textured = true;
-  compositeSprite->Render(ModeWord(PostMode::Plain));
+  // The sharp picture and the glow over it in one pass over the screen; the
+  // copy's draw numbers are drawn all the same, before the glow's.
+  shaders->postProcessShader->SkipDraw(compositeSprite->MakeRecord(ModeWord(PostMode::Plain)));
   glowBlendSprite->texture = glowTexture1->shaderResourceView;
   glowBlendSprite->textured = true;
-  glowBlendSprite->Render(ModeWord(PostMode::Plain));
+  glowBlendSprite->RenderOver(ModeWord(PostMode::Plain), sceneTexture->shaderResourceView);
 }
 
 void DemoGraphics::DrawOverlays() {

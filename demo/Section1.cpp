@@ -15,7 +15,9 @@ void DemoGraphics::RenderSection1() {
   const int camera = JupiterCameraAt(timer->elapsedMs);
   if (camera != kUnchanged) jupiter.cameraIndex = camera;
 
-  BindCleared(graphicsDevice->context, graphicsDevice->depthStencilView, *sceneTexture);
+  // The background is a full-target opaque quad: it leaves nothing of a colour
+  // clear to see.
+  BindForCover(graphicsDevice->context, graphicsDevice->depthStencilView, *sceneTexture);
   backgroundSprite->Render(ModeWord(PostMode::Plain));
 
   // A clock wrap inside Update moves the camera on for this one frame; the

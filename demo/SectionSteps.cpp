@@ -44,6 +44,11 @@ void BindCleared(ID3D11DeviceContext* context, ID3D11DepthStencilView* depth, co
   target.Clear(context, depth, kOpaqueBlack);
 }
 
+void BindForCover(ID3D11DeviceContext* context, ID3D11DepthStencilView* depth, const RenderTexture& target) {
+  target.Bind(context, depth);
+  context->ClearDepthStencilView(depth, D3D11_CLEAR_DEPTH, 1.0f, 0);
+}
+
 void CopyThrough(Sprite& sprite, const RenderTexture& source, std::int32_t mode) {
   sprite.textured = true;
   sprite.texture = source.shaderResourceView;

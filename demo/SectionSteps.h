@@ -26,6 +26,10 @@ D3DXMATRIX LookAtOrigin(const D3DXVECTOR3& eye);
 // Binds `target` with its viewport and the shared depth view, clears it to
 // opaque black and the depth to 1.
 void BindCleared(ID3D11DeviceContext* context, ID3D11DepthStencilView* depth, const RenderTexture& target);
+// The same for a target whose every pixel the next draw overwrites opaque: the
+// colour clear is left out (on software GL it costs a pass over the target),
+// the depth is cleared to 1.
+void BindForCover(ID3D11DeviceContext* context, ID3D11DepthStencilView* depth, const RenderTexture& target);
 
 // Draws `source` through `sprite` with post-process `mode` into the bound
 // target.

@@ -81,7 +81,7 @@ PostProcessRecord Sprite::MakeRecord(std::int32_t mode) const {
   return record;
 }
 
-void Sprite::Render(std::int32_t mode) {
+void Sprite::BindQuad(ID3D11BlendState* blend) {
   ID3D11Buffer* buffers[1] = {vertexBuffer};
   const UINT strides[1] = {kQuadVertexStride};
   const UINT offsets[1] = {0};
@@ -92,13 +92,27 @@ void Sprite::Render(std::int32_t mode) {
   const FLOAT blendFactor[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   context->RSSetState(renderStates->rasterCullNone);
   context->OMSetDepthStencilState(renderStates->depthOff, 1);
-  context->OMSetBlendState(fading ? renderStates->blendAlpha : renderStates->blendOpaque, blendFactor, 0xFFFFFFFFu);
+  context->OMSetBlendState(blend, blendFactor, 0xFFFFFFFFu);
+}
 
+void Sprite::Render(std::int32_t mode) {
+  BindQuad(fading ? renderStates->blendAlpha : renderStates->blendOpaque);
   D3DXMATRIX identity;
   D3DXMatrixIdentity(&identity);
   const PostProcessRecord record = MakeRecord(mode);
   if (shader->SetParameters(texture, record, identity, identity, projection)) {
     shader->Render(indexCount);
+  }
+}
+
+void Sprite::RenderOver(std::int32_t mode, ID3D11ShaderResourceView* under) {
+  // The shader blends; the target takes the result as it is.
+  BindQuad(renderStates->blendOpaque);
+  D3DXMATRIX identity;
+  D3DXMatrixIdentity(&identity);
+  const PostProcessRecord record = MakeRecord(mode);
+  if (shader->SetParameters(texture, record, identity, identity, projection)) {
+    shader->RenderOver(indexCount, under);
   }
 }
 

@@ -44,6 +44,11 @@ class Sprite {
 
   // Draws the quad with the given post-process mode into the bound target.
   void Render(std::int32_t mode);
+  // Draws the quad as Render(mode) would draw it onto a target holding
+  // `under` (a picture of the target's size), in one opaque pass that reads
+  // `under` in place of the target: `under`'s copy and this sprite's layer
+  // over it at once. For the plain draw of a fading sprite.
+  void RenderOver(std::int32_t mode, ID3D11ShaderResourceView* under);
   // The parameter words Render hands to the post-process shader.
   PostProcessRecord MakeRecord(std::int32_t mode) const;
 
@@ -71,4 +76,7 @@ class Sprite {
   std::vector<ShowInterval> showIntervals;
   std::vector<FadeKey> fadeKeys;
   PostProcessShader* shader = nullptr;
+
+ private:
+  void BindQuad(ID3D11BlendState* blend);
 };

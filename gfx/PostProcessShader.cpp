@@ -23,6 +23,8 @@ constexpr D3D10_SHADER_MACRO kLookMacros[][2] = {
     {{"POSTPROCESS_MODE", "16"}, {nullptr, nullptr}},
 };
 static_assert(std::size(kLookMacros) == PostProcessShader::kLookCount);
+constexpr D3D10_SHADER_MACRO kOverMacros[] = {
+    {"POSTPROCESS_MODE", "0"}, {"POSTPROCESS_OVER", "1"}, {nullptr, nullptr}};
 
 }  // namespace
 
@@ -36,13 +38,14 @@ bool PostProcessShader::Initialize(HWND window, ID3D11Device* deviceIn, ID3D11De
   files.pixelFile = L"data\\postprocess_PS.hlsl";
   files.pixelEntry = "PostProcess_PS";
   files.pixelDefines = kPlainMacros;
-  for (int i = 0; i < kLookCount; ++i) looks[i].defines = kLookMacros[i];
+  for (int i = 0; i < kLookCount; ++i) builds[i].defines = kLookMacros[i];
+  builds[kOverBuild].defines = kOverMacros;
   const D3D11_INPUT_ELEMENT_DESC layout[3] = {
       {"POSITION", 0, DXGI_FORMAT_R32G32B32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
       {"COLOR", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 0, D3D11_APPEND_ALIGNED_ELEMENT, D3D11_INPUT_PER_VERTEX_DATA, 0},
       {"TEXCOORD", 0, DXGI_FORMAT_R32G32_FLOAT, 0, D3D11_APPEND_ALIGNED_ELEMENT, D3D11_INPUT_PER_VERTEX_DATA, 0},
   };
-  if (!CreateShaders(files, layout, 3, looks, kLookCount)) return false;
+  if (!CreateShaders(files, layout, 3, builds, kLookCount + 1)) return false;
 
   if (!CreateMatrixBuffer()) return false;
   if (!CreateDynamicConstantBuffer(device, sizeof(PostProcessParams), &paramsBuffer)) return false;
@@ -101,14 +104,26 @@ void PostProcessShader::Render(int indexCount) {
   context->DrawIndexed(static_cast<UINT>(indexCount), 0, 0);
 }
 
+void PostProcessShader::RenderOver(int indexCount, ID3D11ShaderResourceView* under) {
+  context->IASetInputLayout(inputLayout);
+  context->VSSetShader(vertexShader, nullptr, 0);
+  context->PSSetShader(builds[kOverBuild].shader, nullptr, 0);
+  context->PSSetShaderResources(1, 1, &under);
+  context->PSSetSamplers(0, 1, &samplerState);
+  context->DrawIndexed(static_cast<UINT>(indexCount), 0, 0);
+  // The picture may be a target of a later pass.
+  ID3D11ShaderResourceView* none = nullptr;
+  context->PSSetShaderResources(1, 1, &none);
+}
+
 ID3D11PixelShader* PostProcessShader::PixelShaderFor(std::int32_t mode) const {
   for (int i = 0; i < kLookCount; ++i)
-    if (kLookModes[i] == mode && looks[i].shader != nullptr) return looks[i].shader;
+    if (kLookModes[i] == mode && builds[i].shader != nullptr) return builds[i].shader;
   return pixelShader;
 }
 
 void PostProcessShader::Shutdown() {
-  ReleaseVariants(looks, kLookCount);
+  ReleaseVariants(builds, kLookCount + 1);
   delete[] curveTable;
   curveTable = nullptr;
   ReleaseAndClear(curveBuffer);

@@ -33,6 +33,11 @@ class PostProcessShader : public ShaderWrapper {
   // Draws the bound quad with this wrapper's shaders and sampler, the pixel
   // shader built for the mode of the last SetParameters.
   void Render(int indexCount);
+  // Draws the bound quad with the plain draw's look blended, as the alpha
+  // blend state would blend it, over `under` (a picture of the target's
+  // size) in place of the target: the build of POSTPROCESS_OVER, with
+  // `under` in pixel slot 1 for the draw.
+  void RenderOver(int indexCount, ID3D11ShaderResourceView* under);
   // The pixel shader built for `mode`.
   ID3D11PixelShader* PixelShaderFor(std::int32_t mode) const;
 
@@ -48,6 +53,9 @@ class PostProcessShader : public ShaderWrapper {
   ID3D11Buffer* paramsBuffer = nullptr;
   ID3D11Buffer* curveBuffer = nullptr;
   CurveEntry* curveTable = nullptr;  // kCurveTableEntries entries, owned
-  PixelVariant looks[kLookCount];     // in the order of kLookModes
+  // The builds of kLookModes in order, then the plain draw over a picture
+  // (RenderOver).
+  static constexpr int kOverBuild = kLookCount;
+  PixelVariant builds[kLookCount + 1];
   std::int32_t boundMode = 0;         // the mode of the last SetParameters
 };

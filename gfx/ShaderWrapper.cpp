@@ -45,8 +45,7 @@ bool ShaderWrapper::CreateShaders(const ShaderFiles& files, const D3D11_INPUT_EL
   if (ok)
     ok = SUCCEEDED(device->CreateInputLayout(layout, layoutCount, vertexCode->GetBufferPointer(),
                                              vertexCode->GetBufferSize(), &inputLayout));
-  for (int i = 0; ok && i < variantCount; ++i)
-    ok = CreateVariant(batch, next++, layout, layoutCount, vertexCode, variants[i]);
+  for (int i = 0; ok && i < variantCount; ++i) ok = CreateVariant(batch, next++, variants[i]);
   ReleaseAndClear(pixelCode);
   ReleaseAndClear(geometryCode);
   ReleaseAndClear(vertexCode);
@@ -57,42 +56,28 @@ ShaderCompileJob ShaderWrapper::VariantJob(const ShaderFiles& files, const Pixel
   return {files.pixelFile, files.pixelEntry, "ps_5_0", variant.defines};
 }
 
-bool ShaderWrapper::CreateVariant(ShaderCompileBatch& batch, int index, const D3D11_INPUT_ELEMENT_DESC* layout,
-                                  UINT layoutCount, ID3D10Blob* vertexCode, PixelVariant& v) {
+bool ShaderWrapper::CreateVariant(ShaderCompileBatch& batch, int index, PixelVariant& v) {
   ID3D10Blob* variantCode = nullptr;
   bool ok = batch.Take(ownerWindow, index, &variantCode);
   if (ok)
     ok = SUCCEEDED(device->CreatePixelShader(variantCode->GetBufferPointer(), variantCode->GetBufferSize(), nullptr,
                                              &v.shader));
-  if (ok)
-    ok = SUCCEEDED(device->CreateInputLayout(layout, layoutCount, vertexCode->GetBufferPointer(),
-                                             vertexCode->GetBufferSize(), &v.layout));
   ReleaseAndClear(variantCode);
   return ok;
 }
 
-bool ShaderWrapper::CreatePixelVariants(const ShaderFiles& files, const D3D11_INPUT_ELEMENT_DESC* layout,
-                                        UINT layoutCount, ID3D10Blob** vertexCode, PixelVariant* const* variants,
-                                        int variantCount) {
+bool ShaderWrapper::CreatePixelVariants(const ShaderFiles& files, PixelVariant* const* variants, int variantCount) {
   if (variantCount <= 0) return true;
-  // The vertex file, when the caller has no code of it yet, compiles with
-  // the builds and is taken first.
   std::vector<ShaderCompileJob> jobs;
-  const bool needVertex = *vertexCode == nullptr;
-  if (needVertex) jobs.push_back({files.vertexFile, files.vertexEntry, "vs_5_0", nullptr});
   for (int i = 0; i < variantCount; ++i) jobs.push_back(VariantJob(files, *variants[i]));
   ShaderCompileBatch batch(std::move(jobs));
-  int next = 0;
-  if (needVertex && !batch.Take(ownerWindow, next++, vertexCode)) return false;
   bool ok = true;
-  for (int i = 0; ok && i < variantCount; ++i)
-    ok = CreateVariant(batch, next++, layout, layoutCount, *vertexCode, *variants[i]);
+  for (int i = 0; ok && i < variantCount; ++i) ok = CreateVariant(batch, i, *variants[i]);
   return ok;
 }
 
 void ShaderWrapper::ReleaseVariants(PixelVariant* variants, int variantCount) {
   for (int i = 0; i < variantCount; ++i) {
-    ReleaseAndClear(variants[i].layout);
     ReleaseAndClear(variants[i].shader);
   }
 }

@@ -34,14 +34,11 @@ struct ShaderFiles {
 };
 
 // A further build of a wrapper's pixel file: the same text with other macros,
-// so that a choice the source makes at run time is fixed at compile time.
-// Each variant also gets an input layout of its own against the vertex code:
-// the device warms, while the program loads, the pipeline of every pixel
-// shader a layout is created after, so no variant compiles at its first draw.
+// so that a choice the source makes at run time is fixed at compile time. It
+// draws with the wrapper's vertex shader and input layout.
 struct PixelVariant {
   const D3D10_SHADER_MACRO* defines = nullptr;  // a list ended by a null name
   ID3D11PixelShader* shader = nullptr;
-  ID3D11InputLayout* layout = nullptr;  // kept only for the warm-up
 };
 
 // The 192-byte vertex-shader constant buffer: world, view, projection, each
@@ -79,14 +76,10 @@ class ShaderWrapper {
   // and the variants all compile at once (ShaderCompileBatch.h).
   bool CreateShaders(const ShaderFiles& files, const D3D11_INPUT_ELEMENT_DESC* layout, UINT layoutCount,
                      PixelVariant* variants = nullptr, int variantCount = 0);
-  // Further variants after CreateShaders, compiled at once and created in
-  // order, their layouts made against *vertexCode, the vertex file's code,
-  // which the caller keeps: when it is null the vertex file compiles with
-  // the variants and *vertexCode takes its code. A failure stops there, as
-  // above.
-  bool CreatePixelVariants(const ShaderFiles& files, const D3D11_INPUT_ELEMENT_DESC* layout, UINT layoutCount,
-                           ID3D10Blob** vertexCode, PixelVariant* const* variants, int variantCount);
-  // Releases the variants' shaders and layouts and sets them back to null.
+  // Further variants of the pixel file after CreateShaders, compiled at once
+  // and created in order. A failure stops there, as above.
+  bool CreatePixelVariants(const ShaderFiles& files, PixelVariant* const* variants, int variantCount);
+  // Releases the variants' shaders and sets them back to null.
   static void ReleaseVariants(PixelVariant* variants, int variantCount);
 
   // matrixBuffer as a MatrixBuffer: 192 bytes, dynamic, constant buffer, CPU
@@ -105,6 +98,5 @@ class ShaderWrapper {
 
  private:
   static ShaderCompileJob VariantJob(const ShaderFiles& files, const PixelVariant& variant);
-  bool CreateVariant(ShaderCompileBatch& batch, int index, const D3D11_INPUT_ELEMENT_DESC* layout, UINT layoutCount,
-                     ID3D10Blob* vertexCode, PixelVariant& variant);
+  bool CreateVariant(ShaderCompileBatch& batch, int index, PixelVariant& variant);
 };

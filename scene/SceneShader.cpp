@@ -74,8 +74,7 @@ bool SceneShader::PrepareVariants(const SceneVariantRequest* requests, int reque
       variants.push_back(std::move(v));
     }
   }
-  return CreatePixelVariants(SceneFiles(), kLayout, static_cast<UINT>(std::size(kLayout)), &variantVertexCode,
-                             added.data(), static_cast<int>(added.size()));
+  return CreatePixelVariants(SceneFiles(), added.data(), static_cast<int>(added.size()));
 }
 
 ID3D11PixelShader* SceneShader::PixelShaderFor(const SceneShaderChoice& choice) const {
@@ -173,7 +172,6 @@ void SceneShader::DropVariants() {
 
 void SceneShader::Shutdown() {
   DropVariants();
-  ReleaseAndClear(variantVertexCode);
   ReleaseAndClear(lightingBuffer);
   ReleaseAndClear(materialBuffer);
   ReleaseAndClear(cameraBuffer);

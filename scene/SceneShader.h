@@ -75,5 +75,4 @@ class SceneShader : public ShaderWrapper {
     PixelVariant build;
   };
   std::vector<std::unique_ptr<Variant>> variants;
-  ID3D10Blob* variantVertexCode = nullptr;  // compiled for the first builds, kept for the next
 };

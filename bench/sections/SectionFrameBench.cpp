@@ -9,6 +9,10 @@
 //   median_ms, p99_ms     wall time of the frame, all cores free to the driver;
 //   main_cpu_ms           CPU time of the main thread (the program and the
 //                         driver's front end), median;
+//   all_cpu_ms            CPU time of every thread of the process (the
+//                         driver's rasterizer threads and the program's
+//                         workers too), median: the frame's work, which a
+//                         busy machine delays but does not change;
 //   program_ms            median frame time with Mesa's no-op driver
 //                         (GALLIUM_NOOP=1), the program's own cost: measured
 //                         in a second run of this program started for it,
@@ -65,9 +69,9 @@ double Percentile(std::vector<double> values, double p) {
   return values[i];
 }
 
-double ThreadCpuMs() {
+double CpuMs(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
@@ -81,6 +85,7 @@ constexpr SectionSpan kSpans[] = {{1, cues::kDropMs},              {cues::kDropM
 struct FrameTimes {
   double wallMs = 0.0;
   double mainCpuMs = 0.0;
+  double allCpuMs = 0.0;
 };
 
 // The next frame of section `section` (1 to 6) from its start, timed; past the
@@ -89,13 +94,15 @@ struct FrameTimes {
 FrameTimes SectionFrame(Show& s, int section) {
   const SectionSpan span = kSpans[section - 1];
   if (s.clockUs + Show::kStepUs >= span.end * 1000) s.clockUs = span.begin * 1000 - Show::kStepUs;
-  const double cpu0 = ThreadCpuMs();
+  const double cpu0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+  const double all0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
   const auto start = std::chrono::steady_clock::now();
   s.Step();
   s.Finish();
   FrameTimes t;
   t.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  t.mainCpuMs = ThreadCpuMs() - cpu0;
+  t.mainCpuMs = CpuMs(CLOCK_THREAD_CPUTIME_ID) - cpu0;
+  t.allCpuMs = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - all0;
   return t;
 }
 
@@ -144,16 +151,18 @@ void BM_SectionFrame(benchmark::State& state) {
   if (s == nullptr) return;
   const int section = static_cast<int>(state.range(0));
   s->JumpTo(kSpans[section - 1].begin);
-  std::vector<double> ms, cpu;
+  std::vector<double> ms, cpu, all;
   for (auto _ : state) {
     const FrameTimes t = SectionFrame(*s, section);
     state.SetIterationTime(t.wallMs / 1000.0);
     ms.push_back(t.wallMs);
     cpu.push_back(t.mainCpuMs);
+    all.push_back(t.allCpuMs);
   }
   state.counters["median_ms"] = Percentile(ms, 0.5);
   state.counters["p99_ms"] = Percentile(ms, 0.99);
   state.counters["main_cpu_ms"] = Percentile(cpu, 0.5);
+  state.counters["all_cpu_ms"] = Percentile(all, 0.5);
   if (gProgramOnlyMs.count(section) != 0) state.counters["program_ms"] = gProgramOnlyMs[section];
   state.SetLabel(std::to_string(gWidth) + "x" + std::to_string(gHeight));
 }

@@ -173,27 +173,55 @@ TEST_F(PostProcessDrawTest, PlainDrawFlashAndFade) {
   }
 }
 
-TEST_F(PostProcessDrawTest, DownsampleIsABoxFilterOverTheCoveredTexels) {
-  RenderTexture& source = Texture(8, 8);
-  RenderTexture& quarter = Texture(2, 2);
-  std::vector<Float4> texels(64);
-  for (int y = 0; y < 8; ++y) {
-    for (int x = 0; x < 8; ++x) texels[y * 8 + x] = {0.01f * x, 0.02f * y, (x + y) % 2 ? 0.2f : 0.0f, 1.0f};
-  }
-  Fill(source, texels);
-  Draw(quarter, source.shaderResourceView, Plain(13, true));
-  const std::vector<Float4> out = ReadFloat4(quarter.texture);
-  for (int by = 0; by < 2; ++by) {
-    for (int bx = 0; bx < 2; ++bx) {
-      Float4 mean{};
-      for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 4; ++x) {
-          for (int k = 0; k < 3; ++k) mean[k] += texels[(by * 4 + y) * 8 + bx * 4 + x][k] / 16.0f;
+// The linear filter with the clamp sampler's edge rule, at a point in texels.
+float Linear(const std::vector<Float4>& texels, int width, int height, float x, float y, int channel) {
+  const float fx = x - 0.5f, fy = y - 0.5f;
+  const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+  const float tx = fx - x0, ty = fy - y0;
+  auto at = [&](int i, int j) {
+    return texels[std::clamp(j, 0, height - 1) * width + std::clamp(i, 0, width - 1)][channel];
+  };
+  const float top = at(x0, y0) * (1 - tx) + at(x0 + 1, y0) * tx;
+  const float bottom = at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx;
+  return top * (1 - ty) + bottom * ty;
+}
+
+// The downsample at the sizes the show draws it: a quarter (the glow's first
+// pass; the taps land on texel centres, a box filter) and the same size
+// (section 6's copy; 1/8, 3/4, 1/8 of the neighbours along each axis).
+TEST_F(PostProcessDrawTest, DownsampleIsTheMeanOfFourByFourTapsOverEachPixel) {
+  struct Case {
+    int source, target;
+  };
+  for (const Case c : {Case{8, 2}, Case{6, 6}}) {
+    SCOPED_TRACE(c.source);
+    RenderTexture& source = Texture(c.source, c.source);
+    RenderTexture& target = Texture(c.target, c.target);
+    std::vector<Float4> texels(c.source * c.source);
+    for (int y = 0; y < c.source; ++y) {
+      for (int x = 0; x < c.source; ++x)
+        texels[y * c.source + x] = {0.01f * x + ((x + y) % 3 == 0 ? 0.1f : 0.0f), 0.02f * y,
+                                    (x + y) % 2 ? 0.2f : 0.0f, 1.0f};
+    }
+    Fill(source, texels);
+    Draw(target, source.shaderResourceView, Plain(13, true));
+    const std::vector<Float4> out = ReadFloat4(target.texture);
+    const float footprint = static_cast<float>(c.source) / c.target;
+    for (int py = 0; py < c.target; ++py) {
+      for (int px = 0; px < c.target; ++px) {
+        Float4 mean{};
+        for (int j = 0; j < 4; ++j) {
+          for (int i = 0; i < 4; ++i) {
+            const float x = (px + 0.5f + ((i + 0.5f) / 4.0f - 0.5f)) * footprint;
+            const float y = (py + 0.5f + ((j + 0.5f) / 4.0f - 0.5f)) * footprint;
+            for (int k = 0; k < 3; ++k) mean[k] += Linear(texels, c.source, c.source, x, y, k) / 16.0f;
+          }
         }
+        // Dark texels: no highlight lift, no bright-pass alpha.
+        const Float4& o = out[py * c.target + px];
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(o[k], mean[k], 1e-4) << px << py << k;
+        EXPECT_NEAR(o[3], 0.0f, 1e-4);
       }
-      // Dark texels: no highlight lift, no bright-pass alpha.
-      for (int k = 0; k < 3; ++k) EXPECT_NEAR(out[by * 2 + bx][k], mean[k], 1e-4) << bx << by << k;
-      EXPECT_NEAR(out[by * 2 + bx][3], 0.0f, 1e-4);
     }
   }
 }

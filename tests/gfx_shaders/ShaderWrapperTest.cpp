@@ -126,7 +126,6 @@ TEST_F(ShaderWrapperTest, VariantsAreCreatedInOrderUpToTheFirstThatFailsToCompil
   EXPECT_FALSE(wrapper.CreateShaders(files, kColourLayout, 3, variants, 3));
   EXPECT_NE(wrapper.pixelShader, nullptr);
   EXPECT_NE(variants[0].shader, nullptr);
-  EXPECT_NE(variants[0].layout, nullptr);
   EXPECT_EQ(variants[1].shader, nullptr);
   EXPECT_EQ(variants[2].shader, nullptr);
   EXPECT_EQ(platform::LastMessage().count, before + 1);
@@ -134,18 +133,18 @@ TEST_F(ShaderWrapperTest, VariantsAreCreatedInOrderUpToTheFirstThatFailsToCompil
   EXPECT_NE(platform::LastMessage().text.find(L"undeclaredValue"), std::wstring::npos);
   ShaderWrapper::ReleaseVariants(variants, 3);
 
-  // Later builds against code the caller keeps; the vertex file compiles
-  // with them when there is none yet.
-  ID3D10Blob* vertexCode = nullptr;
-  PixelVariant later;
-  later.defines = fine;
-  PixelVariant* list[] = {&later};
-  EXPECT_TRUE(wrapper.CreatePixelVariants(files, kColourLayout, 3, &vertexCode, list, 1));
-  ASSERT_NE(vertexCode, nullptr);
-  EXPECT_NE(later.shader, nullptr);
-  EXPECT_NE(later.layout, nullptr);
-  vertexCode->Release();
-  ShaderWrapper::ReleaseVariants(&later, 1);
+  // Later builds, after the wrapper's own, stop at the first that fails too.
+  PixelVariant later[2];
+  later[0].defines = fine;
+  later[1].defines = broken;
+  PixelVariant* list[] = {&later[0], &later[1]};
+  EXPECT_TRUE(wrapper.CreatePixelVariants(files, list, 1));
+  EXPECT_NE(later[0].shader, nullptr);
+  EXPECT_FALSE(wrapper.CreatePixelVariants(files, list + 1, 1));
+  EXPECT_EQ(later[1].shader, nullptr);
+  EXPECT_EQ(platform::LastMessage().count, before + 2);
+  ShaderWrapper::ReleaseVariants(later, 2);
+  EXPECT_EQ(later[0].shader, nullptr);
 }
 
 TEST_F(ShaderWrapperTest, ALayoutTheVertexShaderCannotTakeFailsWithoutAMessage) {

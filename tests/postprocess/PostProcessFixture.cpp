@@ -56,11 +56,11 @@ void PostProcessFixture::Draw(RenderTexture& target, ID3D11ShaderResourceView* s
   DrawQuad(target, source, record, colour, nullptr, pixelShader);
 }
 
-void PostProcessFixture::DrawQuad(RenderTexture& target, ID3D11ShaderResourceView* source,
-                                  const PostProcessRecord& record, const float colour[4], ID3D11BlendState* blend,
-                                  ID3D11PixelShader* pixelShader) {
+bool PostProcessFixture::PrepareQuad(int width, int height, ID3D11ShaderResourceView* source,
+                                     const PostProcessRecord& record, const float colour[4],
+                                     ID3D11BlendState* blend) {
   QuadVertex vertices[kSpriteVertexCount];
-  BuildSpriteVertices(FullScreenCorners(), colour, target.width, target.height, vertices);
+  BuildSpriteVertices(FullScreenCorners(), colour, width, height, vertices);
   const UINT indices[6] = {0, 1, 2, 3, 4, 5};
   ID3D11Buffer* vb = Buffer(sizeof(vertices), D3D11_USAGE_DEFAULT, D3D11_BIND_VERTEX_BUFFER, vertices);
   ID3D11Buffer* ib = Buffer(sizeof(indices), D3D11_USAGE_DEFAULT, D3D11_BIND_INDEX_BUFFER, indices);
@@ -70,11 +70,19 @@ void PostProcessFixture::DrawQuad(RenderTexture& target, ID3D11ShaderResourceVie
   context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
   const FLOAT factor[4] = {0, 0, 0, 0};
   context->OMSetBlendState(blend, factor, 0xFFFFFFFFu);
-  target.Bind(context, nullptr);
   D3DXMATRIX identity, ortho;
   D3DXMatrixIdentity(&identity);
-  D3DXMatrixOrthoLH(&ortho, static_cast<float>(target.width), static_cast<float>(target.height), 1.0f, 10000.0f);
-  ASSERT_TRUE(shader.SetParameters(source, record, identity, identity, ortho));
+  D3DXMatrixOrthoLH(&ortho, static_cast<float>(width), static_cast<float>(height), 1.0f, 10000.0f);
+  const bool set = shader.SetParameters(source, record, identity, identity, ortho);
+  EXPECT_TRUE(set);
+  return set;
+}
+
+void PostProcessFixture::DrawQuad(RenderTexture& target, ID3D11ShaderResourceView* source,
+                                  const PostProcessRecord& record, const float colour[4], ID3D11BlendState* blend,
+                                  ID3D11PixelShader* pixelShader) {
+  target.Bind(context, nullptr);
+  if (!PrepareQuad(target.width, target.height, source, record, colour, blend)) return;
   if (pixelShader == nullptr) {
     shader.Render(6);
     return;

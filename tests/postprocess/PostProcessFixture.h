@@ -36,6 +36,12 @@ class PostProcessFixture : public d3d11test::DeviceTest {
   void DrawQuad(RenderTexture& target, ID3D11ShaderResourceView* source, const PostProcessRecord& record,
                 const float colour[4], ID3D11BlendState* blend, ID3D11PixelShader* pixelShader = nullptr);
 
+  // The quad over a `width` x `height` target in the input assembler, the
+  // blend state and the wrapper's parameters for a draw into the bound
+  // target; false (a test failure) when SetParameters fails.
+  bool PrepareQuad(int width, int height, ID3D11ShaderResourceView* source, const PostProcessRecord& record,
+                   const float colour[4], ID3D11BlendState* blend);
+
   Timer timer;
   PostProcessShader shader;
   std::deque<RenderTexture> textures;
