@@ -9,6 +9,16 @@
 
 namespace d3d11 {
 namespace {
+// A storage of a dynamic buffer larger than a ring segment.
+// Written only through unsynchronized maps, after its fence, so the driver
+// never copies or reallocates it.
+GLuint CreateAlternate(GLsizeiptr size, const void* initial) {
+  GLuint name = 0;
+  glCreateBuffers(1, &name);
+  glNamedBufferStorage(name, size, initial, GL_MAP_WRITE_BIT | GL_DYNAMIC_STORAGE_BIT);
+  return name;
+}
+
 const IID* const kBufferInterfaces[] = {&IID_ID3D11DeviceChild, &IID_ID3D11Resource, &IID_ID3D11Buffer, nullptr};
 
 constexpr UINT kKnownBindFlags = D3D11_BIND_VERTEX_BUFFER | D3D11_BIND_INDEX_BUFFER | D3D11_BIND_CONSTANT_BUFFER |
@@ -73,9 +83,8 @@ HRESULT D3D11Buffer::Create(D3D11Device* device, const D3D11_BUFFER_DESC& desc, 
         else
           std::memset(p, 0, desc.ByteWidth);
       } else {
-        b->ownMutable_ = true;
-        glCreateBuffers(1, &b->own_);
-        glNamedBufferData(b->own_, size, initial, GL_STREAM_DRAW);
+        b->own_ = CreateAlternate(size, initial);
+        b->alternates_.push_back({b->own_, nullptr});
       }
       break;
     default:
@@ -95,16 +104,25 @@ D3D11Buffer::~D3D11Buffer() {
     device_->RemoveRingBuffer(this);
   }
   if (ownMapped_) glUnmapNamedBuffer(own_);
-  device_->DeleteBuffer(own_);
+  if (alternates_.empty()) device_->DeleteBuffer(own_);
+  for (const Alternate& a : alternates_) {
+    device_->DeleteBuffer(a.name);
+    if (a.readers) glDeleteSync(a.readers);
+  }
 }
 
 GLuint D3D11Buffer::Name() const { return inRing_ ? device_->Ring().Buffer() : own_; }
 
 void* D3D11Buffer::MapDiscard() {
-  if (ownMutable_) {
-    // Larger than a ring segment: orphan the storage.
-    glNamedBufferData(own_, desc.ByteWidth, nullptr, GL_STREAM_DRAW);
-    void* p = glMapNamedBufferRange(own_, 0, desc.ByteWidth, GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+  if (!alternates_.empty()) {
+    Alternate& next = NextAlternate();
+    if (next.readers) {
+      glClientWaitSync(next.readers, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+      glDeleteSync(next.readers);
+      next.readers = nullptr;
+    }
+    own_ = next.name;
+    void* p = glMapNamedBufferRange(own_, 0, desc.ByteWidth, GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
     ownMapped_ = p != nullptr;
     Moved();
     return p;
@@ -122,6 +140,29 @@ void* D3D11Buffer::MapDiscard() {
   chunk_ = chunk;
   Moved();
   return ring.Pointer(chunk.offset);
+}
+
+D3D11Buffer::Alternate& D3D11Buffer::NextAlternate() {
+  // The draws so far may read the current storage.
+  Alternate* current = nullptr;
+  for (Alternate& a : alternates_)
+    if (a.name == own_) current = &a;
+  if (current->readers) glDeleteSync(current->readers);
+  current->readers = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  const std::size_t at = std::size_t(current - alternates_.data());
+  // Round from the current one: the first met is the one written longest ago.
+  for (std::size_t step = 1; step < alternates_.size(); ++step) {
+    Alternate& a = alternates_[(at + step) % alternates_.size()];
+    if (!a.readers) return a;
+    const GLenum state = glClientWaitSync(a.readers, 0, 0);
+    if (state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED) return a;
+  }
+  if (alternates_.size() < kMostAlternates) {
+    alternates_.insert(alternates_.begin() + std::ptrdiff_t(at) + 1,
+                       {CreateAlternate(GLsizeiptr(desc.ByteWidth), nullptr), nullptr});
+    return alternates_[at + 1];
+  }
+  return alternates_[(at + 1) % alternates_.size()];
 }
 
 void* D3D11Buffer::MapNoOverwrite() {

@@ -1,14 +1,17 @@
 // ID3D11Buffer on GL buffers. Where the content lives:
 // - default and immutable usage: a GL buffer of its own;
 // - dynamic usage: a chunk of the device's upload ring, a new one at every
-//   WRITE_DISCARD map (a buffer larger than one ring segment orphans GL
-//   storage of its own instead); a chunk left alone for a whole lap of the
-//   ring moves to storage of its own;
+//   WRITE_DISCARD map (a buffer larger than one ring segment takes GL
+//   storages of its own in turn instead, each again once the draws that read
+//   it are done, two for a buffer written once a frame: orphaning would have
+//   the driver allocate, and fault in, new storage at every map); a chunk
+//   left alone for a whole lap of the ring moves to storage of its own;
 // - staging usage: system memory.
 #pragma once
 
 #include <epoxy/gl.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -48,7 +51,15 @@ class D3D11Buffer final : public ID3D11Buffer {
 
   // --- GL objects ---
   GLuint own_ = 0;         // storage of its own (non-dynamic, large dynamic, or left the ring)
-  bool ownMutable_ = false;  // own_ is orphaned by glNamedBufferData at each discard
+  // Large dynamic: the storages own_ takes in turn, each with the fence of
+  // the draws that may still read it (null: none).
+  struct Alternate {
+    GLuint name;
+    GLsync readers;
+  };
+  static constexpr std::size_t kMostAlternates = 4;
+  std::vector<Alternate> alternates_;
+  Alternate& NextAlternate();
   bool ownMapped_ = false;
   bool inRing_ = false;
   UploadRing::Chunk chunk_{};
