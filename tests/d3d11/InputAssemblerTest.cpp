@@ -1,6 +1,9 @@
 // Input assembler and topologies: layouts matched by semantic, index buffers,
 // instancing with a per-instance stream, points expanded by a geometry shader,
 // line lists, and a quarter-size target with the window-sized depth buffer.
+#include <cstring>
+#include <vector>
+
 #include "tests/d3d11/D3D11TestSupport.h"
 
 namespace d3d11test {
@@ -83,8 +86,9 @@ TEST_F(InputAssemblerTest, IndexedDrawsHonourOffsetsAndBaseVertex) {
 
 // Four instances of one quad, each placed and coloured by a per-instance stream
 // in slot 1.
-TEST_F(InputAssemblerTest, InstancedDrawReadsThePerInstanceStream) {
-  Target& t = Fresh(8, 8);
+// Corners scaled by half and moved by a per-instance offset, in a
+// per-instance colour.
+ShaderSpec OffsetInstanceShader() {
   ShaderSpec vs;
   vs.glsl = R"(#version 450
 layout(location = 0) in vec2 inCorner;
@@ -95,29 +99,68 @@ void main() { gl_Position = vec4(inCorner * 0.5 + inOffset, 0, 1); vColor = inCo
 )";
   vs.inputs = {Input("POSITION", 0, 0, 2), Input("INSTANCEPOS", 0, 1, 2), Input("INSTANCECOL", 0, 2)};
   vs.outputs = {Varying("COLOR", 0)};
-  ID3D11InputLayout* layout = Layout(
-      {{"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
-       {"INSTANCEPOS", 0, DXGI_FORMAT_R32G32_FLOAT, 1, 0, D3D11_INPUT_PER_INSTANCE_DATA, 1},
-       {"INSTANCECOL", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 1, D3D11_APPEND_ALIGNED_ELEMENT, D3D11_INPUT_PER_INSTANCE_DATA,
-        1}},
-      vs);
-  const float corners[] = {-1, 1, 1, 1, -1, -1, 1, 1, 1, -1, -1, -1};
+  return vs;
+}
+
+class InstancedDrawTest : public InputAssemblerTest {
+ protected:
+  // Binds the shaders and a layout of corners in slot 0 and instances
+  // (offset, colour: 24 bytes) in slot 1.
+  void BindInstanced(ID3D11Buffer* instances) {
+    const ShaderSpec vs = OffsetInstanceShader();
+    ID3D11InputLayout* layout = Layout(
+        {{"POSITION", 0, DXGI_FORMAT_R32G32_FLOAT, 0, 0, D3D11_INPUT_PER_VERTEX_DATA, 0},
+         {"INSTANCEPOS", 0, DXGI_FORMAT_R32G32_FLOAT, 1, 0, D3D11_INPUT_PER_INSTANCE_DATA, 1},
+         {"INSTANCECOL", 0, DXGI_FORMAT_R32G32B32A32_FLOAT, 1, D3D11_APPEND_ALIGNED_ELEMENT,
+          D3D11_INPUT_PER_INSTANCE_DATA, 1}},
+        vs);
+    const float corners[] = {-1, 1, 1, 1, -1, -1, 1, 1, 1, -1, -1, -1};
+    ID3D11Buffer* buffers[2] = {Buffer(sizeof corners, D3D11_USAGE_IMMUTABLE, D3D11_BIND_VERTEX_BUFFER, corners),
+                                instances};
+    const UINT strides[2] = {8, 24}, offsets[2] = {0, 0};
+    context->IASetVertexBuffers(0, 2, buffers, strides, offsets);
+    context->IASetInputLayout(layout);
+    context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
+    context->VSSetShader(VertexShader(vs), nullptr, 0);
+    context->PSSetShader(PixelShader(ColorPixelShader()), nullptr, 0);
+  }
+};
+
+TEST_F(InstancedDrawTest, InstancedDrawReadsThePerInstanceStream) {
+  Target& t = Fresh(8, 8);
   const float instances[] = {-0.5f, 0.5f,  1, 0, 0, 1,  0.5f, 0.5f,  0, 1, 0, 1,
                              -0.5f, -0.5f, 0, 0, 1, 1,  0.5f, -0.5f, 1, 1, 1, 1};
-  ID3D11Buffer* buffers[2] = {Buffer(sizeof corners, D3D11_USAGE_IMMUTABLE, D3D11_BIND_VERTEX_BUFFER, corners),
-                              Buffer(sizeof instances, D3D11_USAGE_DYNAMIC, D3D11_BIND_VERTEX_BUFFER, instances)};
-  const UINT strides[2] = {8, 24}, offsets[2] = {0, 0};
-  context->IASetVertexBuffers(0, 2, buffers, strides, offsets);
-  context->IASetInputLayout(layout);
-  context->IASetPrimitiveTopology(D3D11_PRIMITIVE_TOPOLOGY_TRIANGLELIST);
-  context->VSSetShader(VertexShader(vs), nullptr, 0);
-  context->PSSetShader(PixelShader(ColorPixelShader()), nullptr, 0);
+  BindInstanced(Buffer(sizeof instances, D3D11_USAGE_DYNAMIC, D3D11_BIND_VERTEX_BUFFER, instances));
   context->DrawInstanced(6, 4, 0, 0);
   auto p = ReadFloat4(t.texture);
   EXPECT_EQ(p[1 * 8 + 1], (Float4{1, 0, 0, 1}));
   EXPECT_EQ(p[1 * 8 + 6], (Float4{0, 1, 0, 1}));
   EXPECT_EQ(p[6 * 8 + 1], (Float4{0, 0, 1, 1}));
   EXPECT_EQ(p[6 * 8 + 6], (Float4{1, 1, 1, 1}));
+}
+
+// A dynamic buffer larger than the upload ring's segments, written anew
+// before each of several draws in a row: every draw reads what was written
+// for it, whichever of its storages that went to.
+TEST_F(InstancedDrawTest, EveryDiscardOfALargeBufferReachesItsOwnDraw) {
+  constexpr UINT kBytes = 2u << 20;
+  ID3D11Buffer* instances = Buffer(kBytes, D3D11_USAGE_DYNAMIC, D3D11_BIND_VERTEX_BUFFER, nullptr);
+  BindInstanced(instances);
+  constexpr int kDraws = 7;
+  std::vector<Target*> drawn;
+  for (int n = 0; n < kDraws; ++n) {
+    drawn.push_back(&Fresh(8, 8));
+    D3D11_MAPPED_SUBRESOURCE m{};
+    ASSERT_EQ(context->Map(instances, 0, D3D11_MAP_WRITE_DISCARD, 0, &m), S_OK);
+    const float one[6] = {0, 0, float(n + 1) / kDraws, 0, 1, 1};
+    std::memcpy(m.pData, one, sizeof one);
+    context->Unmap(instances, 0);
+    context->DrawInstanced(6, 1, 0, 0);
+    context->Flush();
+  }
+  for (int n = 0; n < kDraws; ++n)
+    EXPECT_EQ(ReadFloat4(drawn[size_t(n)]->texture)[4 * 8 + 4], (Float4{float(n + 1) / kDraws, 0, 1, 1}))
+        << "draw " << n;
 }
 
 // A point list expanded to quads by a geometry shader, first vertex provoking.
