@@ -73,16 +73,10 @@ void BenchShow::Finish() {
   // frame, not the making of a frame-sized picture, is what is timed.
   ID3D11DeviceContext* context = demo.graphicsDevice->context;
   if (backBuffer == nullptr) {
-    if (FAILED(demo.graphicsDevice->swapChain->GetBuffer(0, IID_ID3D11Texture2D,
-                                                         reinterpret_cast<void**>(&backBuffer))))
-      return;
     D3D11_TEXTURE2D_DESC desc{};
-    backBuffer->GetDesc(&desc);
-    desc.Usage = D3D11_USAGE_STAGING;
-    desc.BindFlags = 0;
-    desc.CPUAccessFlags = D3D11_CPU_ACCESS_READ;
-    desc.MiscFlags = 0;
-    if (FAILED(demo.graphicsDevice->device->CreateTexture2D(&desc, nullptr, &staging))) return;
+    if (!BackBufferStaging(demo.graphicsDevice->swapChain, backBuffer, desc) ||
+        FAILED(demo.graphicsDevice->device->CreateTexture2D(&desc, nullptr, &staging)))
+      return;
   }
   if (staging == nullptr) return;
   context->CopyResource(staging, backBuffer);

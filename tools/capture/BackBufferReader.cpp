@@ -4,11 +4,7 @@
 
 #include "gfx/ReleaseAndClear.h"
 
-namespace {
-
-// The back buffer and a staging description of it; false for a buffer the
-// reader cannot take (only RGBA8 is a picture here).
-bool StagingFor(IDXGISwapChain* swapChain, ID3D11Texture2D*& backBuffer, D3D11_TEXTURE2D_DESC& desc) {
+bool BackBufferStaging(IDXGISwapChain* swapChain, ID3D11Texture2D*& backBuffer, D3D11_TEXTURE2D_DESC& desc) {
   if (FAILED(swapChain->GetBuffer(0, IID_ID3D11Texture2D, reinterpret_cast<void**>(&backBuffer)))) return false;
   backBuffer->GetDesc(&desc);
   if (desc.Format != DXGI_FORMAT_R8G8B8A8_UNORM) return false;
@@ -18,6 +14,8 @@ bool StagingFor(IDXGISwapChain* swapChain, ID3D11Texture2D*& backBuffer, D3D11_T
   desc.MiscFlags = 0;
   return true;
 }
+
+namespace {
 
 bool MapToRgb(ID3D11DeviceContext* context, ID3D11Texture2D* staging, RgbImage& image) {
   D3D11_TEXTURE2D_DESC desc{};
@@ -48,7 +46,8 @@ bool ReadBackBuffer(IDXGISwapChain* swapChain, ID3D11Device* device, ID3D11Devic
   ID3D11Texture2D* backBuffer = nullptr;
   ID3D11Texture2D* staging = nullptr;
   D3D11_TEXTURE2D_DESC desc{};
-  bool ok = StagingFor(swapChain, backBuffer, desc) && SUCCEEDED(device->CreateTexture2D(&desc, nullptr, &staging));
+  bool ok = BackBufferStaging(swapChain, backBuffer, desc) &&
+            SUCCEEDED(device->CreateTexture2D(&desc, nullptr, &staging));
   if (ok) {
     context->CopyResource(staging, backBuffer);
     ok = MapToRgb(context, staging, image);
@@ -62,7 +61,7 @@ bool ReadBackBuffer(IDXGISwapChain* swapChain, ID3D11Device* device, ID3D11Devic
 BackBufferRing::BackBufferRing(IDXGISwapChain* swapChain, ID3D11Device* device, ID3D11DeviceContext* context)
     : context_(context) {
   D3D11_TEXTURE2D_DESC desc{};
-  if (!StagingFor(swapChain, backBuffer_, desc)) return;
+  if (!BackBufferStaging(swapChain, backBuffer_, desc)) return;
   for (ID3D11Texture2D*& slot : staging_)
     if (FAILED(device->CreateTexture2D(&desc, nullptr, &slot))) slot = nullptr;
 }
@@ -74,10 +73,8 @@ BackBufferRing::~BackBufferRing() {
 
 bool BackBufferRing::Collect(RgbImage& image) {
   pending_ = false;
-  // An image kept from the frame before is written over in place.
-  if (MapToRgb(context_, staging_[next_], image)) return true;
   image = RgbImage{};
-  return false;
+  return MapToRgb(context_, staging_[next_], image);
 }
 
 bool BackBufferRing::Push(RgbImage& image, bool& ready) {

@@ -5,6 +5,11 @@
 #include "platform/d3d11/D3D11.h"
 #include "tools/capture/PngFile.h"
 
+// The back buffer (a reference the caller releases) and a description of a
+// staging texture it copies into; false for a buffer the reader cannot take
+// (only RGBA8 is a picture here).
+bool BackBufferStaging(IDXGISwapChain* swapChain, ID3D11Texture2D*& backBuffer, D3D11_TEXTURE2D_DESC& desc);
+
 // False when the back buffer cannot be read (no buffer, an unexpected format,
 // a failed copy or map); `image` is then empty.
 bool ReadBackBuffer(IDXGISwapChain* swapChain, ID3D11Device* device, ID3D11DeviceContext* context,
